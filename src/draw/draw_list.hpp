@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "maze/vector2.hpp"
+
+namespace vimbra {
+
+// A colour with straight alpha, each channel from 0 to 1.
+struct Rgba {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 1.0f;
+
+    friend constexpr bool operator==(Rgba, Rgba) = default;
+};
+
+constexpr Rgba BLACK{0.00f, 0.00f, 0.00f, 1.00f};
+constexpr Rgba TRANSLUCENT_BLACK{0.00f, 0.00f, 0.00f, 0.75f};
+constexpr Rgba WHITE{1.00f, 1.00f, 1.00f, 1.00f};
+constexpr Rgba YELLOW{0.99f, 0.98f, 0.00f, 1.00f};
+constexpr Rgba RED{0.90f, 0.16f, 0.22f, 1.00f};
+constexpr Rgba GREEN{0.00f, 0.89f, 0.19f, 1.00f};
+constexpr Rgba DARK_BLUE{0.00f, 0.32f, 0.67f, 1.00f};
+constexpr Rgba BLUE{0.00f, 0.47f, 0.95f, 1.00f};
+constexpr Rgba CREAM{1.00f, 0.90f, 0.70f, 1.00f};
+
+// Corners of the circle polygon; one corner lies on the +x axis.
+constexpr int CIRCLE_SEGMENTS = 20;
+// Advance of every glyph of the built-in monospaced face, in ems (its design units: 1233 of 2048).
+constexpr float GLYPH_ADVANCE_EM = 1233.0f / 2048.0f;
+
+enum class Shape : std::uint8_t { Clear, FillRect, RectOutline, FillCircle, FillTriangle, Text };
+
+// One drawing primitive; which fields count depends on the shape.
+struct DrawCmd {
+    Shape shape = Shape::Clear;
+    Rgba color;
+    Vector2 p0;  // rect: top-left; circle: centre; triangle: first corner; text: pen on the baseline
+    Vector2 p1;  // rect: width and height; triangle: second corner
+    Vector2 p2;  // triangle: third corner
+    float value = 0.0f;  // outline: line thickness; circle: radius; text: pixel size
+    std::uint32_t text_begin = 0;  // text: UTF-8 slice of DrawList::text
+    std::uint32_t text_length = 0;
+};
+
+// The drawing of one frame, in painting order. Reused across frames so that steady frames allocate nothing.
+struct DrawList {
+    std::vector<DrawCmd> cmds;
+    std::string text;
+};
+
+// Empties the list and keeps its capacity.
+void reset(DrawList& list);
+
+// Paints the whole surface with one colour.
+void clear_surface(DrawList& list, Rgba color);
+
+// Axis-aligned filled rectangle.
+void fill_rect(DrawList& list, Vector2 top_left, Vector2 size, Rgba color);
+
+// Rectangle outline: a band of half the thickness inside the rectangle's edge.
+void rect_outline(DrawList& list, Vector2 top_left, Vector2 size, float thickness, Rgba color);
+
+// Filled regular 20-gon with a corner on the +x axis.
+void fill_circle(DrawList& list, Vector2 centre, float radius, Rgba color);
+
+// Filled triangle.
+void fill_triangle(DrawList& list, Vector2 a, Vector2 b, Vector2 c, Rgba color);
+
+// UTF-8 text in the built-in font, the pen starting on the baseline at `pen`.
+void draw_text(DrawList& list, std::string_view utf8, Vector2 pen, std::uint16_t size, Rgba color);
+
+// The text of a Text command.
+std::string_view text_of(const DrawList& list, const DrawCmd& cmd);
+
+// Number of characters (code points) in UTF-8 text.
+std::size_t count_codepoints(std::string_view utf8);
+
+// Advance of one glyph at a pixel size: the font's hinted advance, a whole number of pixels.
+float glyph_advance(std::uint16_t size);
+
+// Advance width of a text: the sum of its glyph advances, without kerning.
+float text_advance(std::string_view utf8, std::uint16_t size, float scale = 1.0f);
+
+// Decodes the code point that starts at `pos` and moves `pos` past it; malformed bytes decode as U+FFFD.
+char32_t next_codepoint(std::string_view utf8, std::size_t& pos);
+
+}  // namespace vimbra

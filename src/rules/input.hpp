@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "maze/vector2.hpp"
+
+namespace vimbra {
+
+// Keys by their position on a US layout; the arrows are the dedicated arrow keys.
+enum class Key : std::uint8_t { Up, Down, Left, Right, W, A, S, D, R };
+
+// Which keys are down now, and which went down (not by auto-repeat) since the previous frame.
+struct Keys {
+    std::uint16_t held = 0;
+    std::uint16_t pressed = 0;
+};
+
+// Everything the frame procedure learns from the shell.
+struct FrameInput {
+    float dt = 1.0f / 60.0f;  // seconds, duration of the previous frame, never clamped
+    Keys keys;
+    Vector2 surface{608.0f, 416.0f};  // drawing area in logical pixels
+};
+
+// The bit that stands for one key in Keys.
+constexpr std::uint16_t key_bit(Key key) { return static_cast<std::uint16_t>(1u << static_cast<unsigned>(key)); }
+
+// True while the key is down.
+constexpr bool is_held(Keys keys, Key key) { return (keys.held & key_bit(key)) != 0; }
+
+// True in the one frame after the key went down.
+constexpr bool was_pressed(Keys keys, Key key) { return (keys.pressed & key_bit(key)) != 0; }
+
+}  // namespace vimbra

@@ -1,0 +1,134 @@
+#include "shell/shell.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "shell/painter.hpp"
+
+namespace vimbra {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Without vsync (Xvfb, dummy drivers, a minimized window) nothing else would hold the loop back.
+constexpr auto FRAME_PERIOD = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+
+int fail() {
+    std::fprintf(stderr, "%s\n", SDL_GetError());
+    return 1;
+}
+
+// The game's key for a scancode, or false for keys it does not use.
+bool key_for(SDL_Scancode code, Key& key) {
+    switch (code) {
+        case SDL_SCANCODE_UP: key = Key::Up; return true;
+        case SDL_SCANCODE_DOWN: key = Key::Down; return true;
+        case SDL_SCANCODE_LEFT: key = Key::Left; return true;
+        case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
+        case SDL_SCANCODE_W: key = Key::W; return true;
+        case SDL_SCANCODE_A: key = Key::A; return true;
+        case SDL_SCANCODE_S: key = Key::S; return true;
+        case SDL_SCANCODE_D: key = Key::D; return true;
+        case SDL_SCANCODE_R: key = Key::R; return true;
+        default: return false;
+    }
+}
+
+// Folds one event into the key state; returns false when the window was closed.
+bool handle_event(const SDL_Event& event, Keys& keys) {
+    Key key{};
+    switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_KEYDOWN:
+            // Latched, so that a key pressed and released within one frame still counts as pressed.
+            if (key_for(event.key.keysym.scancode, key)) {
+                keys.held |= key_bit(key);
+                if (event.key.repeat == 0) keys.pressed |= key_bit(key);
+            }
+            break;
+        case SDL_KEYUP:
+            if (key_for(event.key.keysym.scancode, key)) keys.held &= static_cast<std::uint16_t>(~key_bit(key));
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    keys.held = 0;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+int run_window(SDL_Renderer* renderer, const FrameProcedure& frame) {
+    Painter painter = make_painter(renderer);
+    DrawList list;
+    FrameInput input;  // the first frame's duration is 1/60 s
+    Clock::time_point previous_end = Clock::now();
+    Clock::time_point deadline = previous_end + FRAME_PERIOD;
+    for (;;) {
+        // Events are drained right before the update, so a key down when a frame starts acts in it.
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (!handle_event(event, input.keys)) {
+                destroy_painter(painter);
+                return 0;
+            }
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        input.surface = {static_cast<float>(width), static_cast<float>(height)};
+
+        frame(input, list);
+        input.keys.pressed = 0;
+        paint(painter, list);
+        SDL_RenderPresent(renderer);
+
+        const Clock::time_point now = Clock::now();
+        if (now < deadline) {
+            std::this_thread::sleep_until(deadline);
+            deadline += FRAME_PERIOD;
+        } else {
+            // Fell behind (a stall, a slow present): start a fresh cadence rather than rush to catch up.
+            deadline = now + FRAME_PERIOD;
+        }
+        const Clock::time_point end = Clock::now();
+        input.dt = std::chrono::duration<float>(end - previous_end).count();
+        previous_end = end;
+    }
+}
+
+}  // namespace
+
+int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
+    // Desktop windows let the compositor keep compositing; SDL would ask it to step aside.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
+    if (TTF_Init() != 0) {
+        const int status = fail();
+        SDL_Quit();
+        return status;
+    }
+    const Uint32 flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          settings.width, settings.height, flags);
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    const int status = renderer != nullptr ? run_window(renderer, frame) : fail();
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace vimbra

@@ -1,0 +1,129 @@
+#include <cmath>
+
+#include "draw/maze_draw.hpp"
+#include "main/frame.hpp"
+#include "render_support.hpp"
+
+namespace vimbra {
+namespace {
+
+using RenderTest = OffscreenTest;
+
+bool near(Pixel a, Pixel b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+struct Probe {
+    const char* what;
+    int x, y;
+    Pixel expected;
+};
+
+void expect_pixels(const Offscreen& target, std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) {
+        const Pixel got = pixel_at(target, p.x, p.y);
+        EXPECT_TRUE(near(got, p.expected)) << p.what << " at (" << p.x << ", " << p.y << "): got " << int(got.r)
+                                           << "," << int(got.g) << "," << int(got.b);
+    }
+}
+
+// Counts pixels of one colour inside a rectangle.
+int count_colour(const Offscreen& target, int x0, int y0, int x1, int y1, Pixel colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += near(pixel_at(target, x, y), colour, 8);
+    return n;
+}
+
+TEST_F(RenderTest, MazeColoursAtKnownTiles) {
+    DrawList list;
+    clear_surface(list, BLACK);
+    draw_maze(list, build_grid());
+    render_offscreen(target, list);
+    save("maze.png");
+    expect_pixels(target, {
+                              {"wall fill, tile (0, 0)", 16, 16, opaque(DARK_BLUE)},
+                              {"wall edge, top of tile (0, 0)", 16, 0, opaque(BLUE)},
+                              {"wall edge, left of tile (9, 1)", 288, 48, opaque(BLUE)},
+                              {"wall edge, right of tile (7, 2)", 255, 80, opaque(BLUE)},
+                              {"wall fill, tile (9, 1)", 304, 48, opaque(DARK_BLUE)},
+                              {"pellet, tile (1, 1)", 48, 48, opaque(CREAM)},
+                              {"pellet, tile (17, 11)", 560, 368, opaque(CREAM)},
+                              {"background beside a pellet", 58, 58, opaque(BLACK)},
+                              {"background between pellets", 64, 48, opaque(BLACK)},
+                          });
+    // Every pellet shows, and none lies on a wall.
+    EXPECT_EQ(count_colour(target, 0, 0, 608, 416, opaque(CREAM)) / 118, count_colour(target, 32, 32, 64, 64,
+                                                                                      opaque(CREAM)));
+}
+
+TEST_F(RenderTest, StartOfPlay) {
+    GameState s;
+    DrawList list;
+    run_frame(s, {}, list);
+    render_offscreen(target, list);
+    save("start.png");
+    const int px = static_cast<int>(std::lround(s.player_pos.x));
+    const int cx = static_cast<int>(std::lround(s.chaser_pos.x));
+    expect_pixels(target, {
+                              {"yellow disc behind the mouth", px - 6, 48, opaque(YELLOW)},
+                              {"yellow disc above the mouth", px, 41, opaque(YELLOW)},
+                              {"black mouth, opening right", px + 7, 48, opaque(BLACK)},
+                              {"red chaser body", cx, 372, opaque(RED)},
+                              {"red chaser dome", cx, 358, opaque(RED)},
+                              {"white of the left eye", cx - 9, 363, opaque(WHITE)},
+                              {"blue pupil of the right eye", cx + 6, 363, opaque(BLUE)},
+                              {"eaten pellet under the player is gone", 48, 48, opaque(YELLOW)},
+                          });
+    EXPECT_GT(count_colour(target, 10, 4, 160, 30, opaque(WHITE)), 50) << "score line";
+}
+
+TEST_F(RenderTest, DefeatAndVictoryScreens) {
+    struct Case {
+        const char* file;
+        bool game_over, won;
+        Pixel title;
+    } const cases[] = {{"defeat.png", true, false, opaque(RED)}, {"victory.png", false, true, opaque(GREEN)}};
+    for (const Case& c : cases) {
+        GameState s;
+        s.game_over = c.game_over;
+        s.won = c.won;
+        DrawList list;
+        run_frame(s, {}, list);
+        render_offscreen(target, list);
+        save(c.file);
+        const Pixel darkened_wall{0, static_cast<std::uint8_t>(std::lround(0.32 * 255 * 0.25)),
+                                  static_cast<std::uint8_t>(std::lround(0.67 * 255 * 0.25)), 255};
+        expect_pixels(target, {
+                                  {"wall under the band is darkened", 16, 176, darkened_wall},
+                                  {"wall above the band is not", 16, 140, opaque(DARK_BLUE)},
+                                  {"wall on the band's top row is darkened", 304, 153, darkened_wall},
+                                  {"wall just above the band is not", 304, 152, opaque(DARK_BLUE)},
+                              });
+        EXPECT_GT(count_colour(target, 0, 170, 608, 210, c.title), 200) << c.file << ": title colour";
+        EXPECT_GT(count_colour(target, 0, 222, 608, 246, opaque(WHITE)), 200) << c.file << ": prompt";
+    }
+}
+
+TEST_F(RenderTest, OutlineBandNeverVanishes) {
+    struct Case {
+        float thickness;
+        int band;
+    } const cases[] = {{0.1f, 1}, {1.0f, 1}, {4.0f, 2}, {8.0f, 4}};
+    for (const Case& c : cases) {
+        DrawList list;
+        clear_surface(list, BLACK);
+        rect_outline(list, {100, 100}, {40, 30}, c.thickness, WHITE);
+        render_offscreen(target, list);
+        for (int i = 0; i < c.band; ++i) {
+            EXPECT_EQ(pixel_at(target, 120, 100 + i), opaque(WHITE)) << c.thickness;
+            EXPECT_EQ(pixel_at(target, 139 - i, 115), opaque(WHITE)) << c.thickness;
+        }
+        EXPECT_EQ(pixel_at(target, 120, 100 + c.band), opaque(BLACK)) << c.thickness;
+        EXPECT_EQ(pixel_at(target, 120, 99), opaque(BLACK)) << "the band lies inside the rectangle";
+        EXPECT_EQ(pixel_at(target, 140, 115), opaque(BLACK)) << "the band lies inside the rectangle";
+    }
+}
+
+}  // namespace
+}  // namespace vimbra
