@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "shell/painter.hpp"
@@ -16,6 +18,19 @@ using Clock = std::chrono::steady_clock;
 
 // Without vsync (Xvfb, dummy drivers, a minimized window) nothing else would hold the loop back.
 constexpr auto FRAME_PERIOD = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+
+// SDL falls back to its invisible drivers when no display answers; a game nobody can see should fail instead.
+void allow_only_visible_video_drivers() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    // An SDL_VIDEODRIVER set by the user still wins over this hint.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 
 int fail() {
     std::fprintf(stderr, "%s\n", SDL_GetError());
@@ -113,6 +128,7 @@ int run_window(SDL_Renderer* renderer, const FrameProcedure& frame) {
 int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
     // Desktop windows let the compositor keep compositing; SDL would ask it to step aside.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    allow_only_visible_video_drivers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
     if (TTF_Init() != 0) {
         const int status = fail();

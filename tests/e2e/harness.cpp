@@ -1,0 +1,277 @@
+#include "harness.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void require(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+std::vector<std::string> environment_with_display(const std::string& display) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+    env.push_back("DISPLAY=" + display);
+    return env;
+}
+
+// Children die with the test process, so that a crashed test leaves no game or server behind.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out_path) {
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    require(pid >= 0, "fork failed");
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        const int in = open("/dev/null", O_RDONLY);
+        dup2(in, 0);
+        if (!out_path.empty()) {
+            const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 2);
+        }
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Windows come and go while SDL starts up; a request on a vanished one must not end the test run.
+int ignore_x_errors(::Display*, XErrorEvent*) { return 0; }
+
+void run_tool(const XServer& server, const std::vector<std::string>& argv) {
+    const pid_t pid = spawn(argv, environment_with_display(server.display), "");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    require(WIFEXITED(status) && WEXITSTATUS(status) == 0, argv[0] + " failed");
+}
+
+std::string window_name(::Display* x, Window w) {
+    char* name = nullptr;
+    std::string result;
+    if (XFetchName(x, w, &name) && name != nullptr) result = name;
+    if (name != nullptr) XFree(name);
+    return result;
+}
+
+Window find_window(::Display* x, const std::string& title) {
+    Window root_return = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root_return, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && found == 0; ++i)
+            if (window_name(x, children[i]) == title) found = children[i];
+        if (children != nullptr) XFree(children);
+    }
+    return found;
+}
+
+bool all_black(const Image& image) {
+    for (const Rgb& p : image.pixels)
+        if (p != Rgb{}) return false;
+    return true;
+}
+
+}  // namespace
+
+XServer start_x_server() {
+    int fds[2];
+    require(pipe(fds) == 0, "pipe");
+    XServer server;
+    // Xvfb writes its display number to the inherited descriptor once it accepts clients.
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                     "-nolisten", "tcp"};
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    server.pid = spawn(argv, env, "/dev/null");
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    require(!number.empty(), "Xvfb did not start (is it installed?)");
+    server.display = ":" + number;
+    XSetErrorHandler(ignore_x_errors);
+    server.x = XOpenDisplay(server.display.c_str());
+    require(server.x != nullptr, "cannot connect to " + server.display);
+    run_tool(server, {"setxkbmap", "us"});
+    return server;
+}
+
+void stop_x_server(XServer& server) {
+    if (server.x != nullptr) XCloseDisplay(server.x);
+    server.x = nullptr;
+    if (server.pid > 0) {
+        kill(server.pid, SIGTERM);
+        waitpid(server.pid, nullptr, 0);
+    }
+    server.pid = -1;
+}
+
+Game spawn_game(const std::string& display) {
+    Game game;
+    static int serial = 0;
+    game.stderr_path = std::string(VIMBRA_E2E_ARTIFACTS) + "/game-stderr-" + std::to_string(getpid()) + "-" +
+                       std::to_string(serial++) + ".txt";
+    game.started = Clock::now();
+    game.pid = spawn({VIMBRA_BINARY}, environment_with_display(display), game.stderr_path);
+    return game;
+}
+
+Game start_game(const XServer& server) {
+    Game game = spawn_game(server.display);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        game.window = find_window(server.x, "Vimbra");
+        XWindowAttributes attributes;
+        if (game.window != 0 && XGetWindowAttributes(server.x, game.window, &attributes) &&
+            attributes.map_state == IsViewable) {
+            const std::optional<Image> first = try_screenshot(server, game);
+            if (first && !all_black(*first)) break;
+        }
+        require(Clock::now() < deadline, "the game's window never showed a frame");
+        sleep_for(Seconds(0.005));
+    }
+    // There is no window manager to give the focus, so give it as one would.
+    XSetInputFocus(server.x, game.window, RevertToPointerRoot, CurrentTime);
+    XSync(server.x, False);
+    return game;
+}
+
+std::optional<int> wait_exit(Game& game, Seconds timeout) {
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(game.pid, &status, WNOHANG);
+        if (done == game.pid) {
+            game.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (Clock::now() >= deadline) return std::nullopt;
+        sleep_for(Seconds(0.005));
+    }
+}
+
+void kill_game(Game& game) {
+    if (game.pid <= 0) return;
+    kill(game.pid, SIGKILL);
+    waitpid(game.pid, nullptr, 0);
+    game.pid = -1;
+}
+
+std::string game_stderr(const Game& game) {
+    std::ifstream in(game.stderr_path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void request_close(const XServer& server, const Game& game) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = game.window;
+    event.xclient.message_type = XInternAtom(server.x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(server.x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(server.x, game.window, False, NoEventMask, &event);
+    XFlush(server.x);
+}
+
+Window steal_focus(const XServer& server) {
+    ::Display* x = server.x;
+    const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 0, 100, 100, 0, 0, 0);
+    XMapWindow(x, other);
+    XSync(x, False);
+    sleep_for(Seconds(0.05));
+    XSetInputFocus(x, other, RevertToPointerRoot, CurrentTime);
+    XSync(x, False);
+    return other;
+}
+
+void key_down(const XServer& server, const std::string& key) { run_tool(server, {"xdotool", "keydown", key}); }
+void key_up(const XServer& server, const std::string& key) { run_tool(server, {"xdotool", "keyup", key}); }
+void key_tap(const XServer& server, const std::string& key) {
+    run_tool(server, {"xdotool", "keydown", key, "keyup", key});
+}
+
+Image screenshot(const XServer& server, const Game& game) {
+    std::optional<Image> image = try_screenshot(server, game);
+    require(image.has_value(), "cannot take a screenshot: the window is gone");
+    return *image;
+}
+
+std::optional<Image> try_screenshot(const XServer& server, const Game& game) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(server.x, game.window, &attributes)) return std::nullopt;
+    XImage* shot = XGetImage(server.x, game.window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (shot == nullptr) return std::nullopt;
+    Image image{attributes.width, attributes.height, {}};
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long p = XGetPixel(shot, x, y);
+            image.pixels.push_back({static_cast<std::uint8_t>((p & shot->red_mask) >> 16),
+                                    static_cast<std::uint8_t>((p & shot->green_mask) >> 8),
+                                    static_cast<std::uint8_t>(p & shot->blue_mask)});
+        }
+    XDestroyImage(shot);
+    return image;
+}
+
+void save_png(const Image& image, const std::string& name) {
+    const std::string path = std::string(VIMBRA_E2E_ARTIFACTS) + "/" + name;
+    stbi_write_png(path.c_str(), image.width, image.height, 3, image.pixels.data(), image.width * 3);
+}
+
+bool is_colour(Rgb p, Rgb c, int tolerance) {
+    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+}
+
+Blob find_colour(const Image& image, Rgb colour, Region region, int tolerance) {
+    Blob blob;
+    for (int y = std::max(0, region.y0); y < std::min(image.height, region.y1); ++y)
+        for (int x = std::max(0, region.x0); x < std::min(image.width, region.x1); ++x)
+            if (is_colour(image.at(x, y), colour, tolerance)) {
+                ++blob.count;
+                blob.x += x + 0.5;
+                blob.y += y + 0.5;
+            }
+    if (blob.count > 0) {
+        blob.x /= blob.count;
+        blob.y /= blob.count;
+    }
+    return blob;
+}
+
+double elapsed(const Game& game) { return Seconds(Clock::now() - game.started).count(); }
+
+void sleep_for(Seconds s) { std::this_thread::sleep_for(s); }
+
+}  // namespace e2e

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Drives the real game binary in a real X11 window under Xvfb, as a player would.
+namespace e2e {
+
+using Seconds = std::chrono::duration<double>;
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+// A private X server, started with -displayfd so that parallel runs never collide.
+struct XServer {
+    pid_t pid = -1;
+    std::string display;  // ":N"
+    ::Display* x = nullptr;
+};
+
+// One running game process and its top-level window.
+struct Game {
+    pid_t pid = -1;
+    Window window = 0;
+    std::chrono::steady_clock::time_point started;
+    std::string stderr_path;
+};
+
+// A window's pixels.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    friend bool operator==(const Image&, const Image&) = default;
+};
+
+// Pixels of one colour: how many, and their centroid.
+struct Blob {
+    int count = 0;
+    double x = 0, y = 0;
+};
+
+// A rectangle of the window, right and bottom edges excluded.
+struct Region {
+    int x0 = 0, y0 = 0, x1 = 608, y1 = 416;
+};
+
+XServer start_x_server();
+void stop_x_server(XServer& server);
+
+// Starts the game on the server and waits until its window shows a first frame; has the keyboard focus.
+Game start_game(const XServer& server);
+// Starts the game with DISPLAY set to `display`, without waiting for any window.
+Game spawn_game(const std::string& display);
+// Waits for the process to end; its exit status, or nothing if it was still running after `timeout`.
+std::optional<int> wait_exit(Game& game, Seconds timeout);
+// Kills the game if it still runs.
+void kill_game(Game& game);
+// What the game wrote on standard error.
+std::string game_stderr(const Game& game);
+
+// Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+void request_close(const XServer& server, const Game& game);
+// Gives the keyboard focus to another, new window; returns it.
+Window steal_focus(const XServer& server);
+
+// Keys by their X keysym names ("Left", "w", "r"), typed through the X test extension with xdotool.
+void key_down(const XServer& server, const std::string& key);
+void key_up(const XServer& server, const std::string& key);
+// A press and a release sent back to back.
+void key_tap(const XServer& server, const std::string& key);
+
+Image screenshot(const XServer& server, const Game& game);
+std::optional<Image> try_screenshot(const XServer& server, const Game& game);
+void save_png(const Image& image, const std::string& name);  // into the build folder
+
+// Pixels within `tolerance` of `colour` in each channel.
+Blob find_colour(const Image& image, Rgb colour, Region region = {}, int tolerance = 12);
+bool is_colour(Rgb pixel, Rgb colour, int tolerance = 12);
+
+// Seconds since the game was started.
+double elapsed(const Game& game);
+void sleep_for(Seconds s);
+
+}  // namespace e2e

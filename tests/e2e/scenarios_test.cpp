@@ -1,0 +1,312 @@
+// gtest first: Xlib defines macros (None, Bool) that clash with its names.
+#include <gtest/gtest.h>
+// clang-format off
+#include "harness.hpp"
+#include <X11/Xutil.h>
+// clang-format on
+
+#include <cmath>
+
+#include "main/frame.hpp"
+#include "rules/movement.hpp"
+
+namespace e2e {
+namespace {
+
+constexpr Rgb YELLOW{252, 250, 0};
+constexpr Rgb RED{230, 41, 56};
+constexpr Rgb WHITE{255, 255, 255};
+constexpr Rgb CREAM{255, 230, 179};
+constexpr Rgb DARK_BLUE{0, 82, 171};
+constexpr Rgb BLACK{0, 0, 0};
+// The mouth's wedge pulls the disc's centroid about 1.2 pixels away from where it opens.
+constexpr double MOUTH_SHIFT = 1.24;
+constexpr double SLACK = 3.0;  // pixels of tolerance for anything real time moves
+
+struct Facing {
+    const char* name;
+    int dx, dy;
+};
+constexpr Facing RIGHT{"right", 1, 0}, LEFT{"left", -1, 0}, UP{"up", 0, -1}, DOWN{"down", 0, 1};
+
+struct Player {
+    bool seen = false;
+    double x = 0, y = 0;  // centre, corrected for the mouth
+    const char* facing = "none";
+};
+
+// Finds the yellow disc and the side its black mouth opens to.
+Player find_player(const Image& image) {
+    const Blob disc = find_colour(image, YELLOW);
+    Player p;
+    if (disc.count < 200) return p;
+    p.seen = true;
+    for (const Facing& f : {RIGHT, LEFT, UP, DOWN}) {
+        const int mx = static_cast<int>(std::lround(disc.x + 8 * f.dx));
+        const int my = static_cast<int>(std::lround(disc.y + 8 * f.dy));
+        const int bx = static_cast<int>(std::lround(disc.x - 8 * f.dx));
+        const int by = static_cast<int>(std::lround(disc.y - 8 * f.dy));
+        if (is_colour(image.at(mx, my), BLACK) && is_colour(image.at(bx, by), YELLOW)) {
+            p.facing = f.name;
+            p.x = disc.x + MOUTH_SHIFT * f.dx;
+            p.y = disc.y + MOUTH_SHIFT * f.dy;
+        }
+    }
+    return p;
+}
+
+// The chaser's centre: the red body spans y - 13.88 to y + 7.88, so its centroid sits a little above.
+Blob find_chaser(const Image& image) { return find_colour(image, RED, {0, 32, 608, 416}); }
+
+bool pellet_shown(const Image& image, std::size_t column, std::size_t row) {
+    return is_colour(image.at(static_cast<int>(column) * 32 + 16, static_cast<int>(row) * 32 + 16), CREAM);
+}
+
+constexpr Rgb WALL_UNDER_BAND{0, 20, 43};  // dark blue seen through the band's 75 % black
+
+bool band_shown(const Image& image) { return find_colour(image, WALL_UNDER_BAND, {0, 153, 608, 263}, 4).count > 1000; }
+
+// The band with the red title on it (the chaser passing through the same rows has no band).
+bool defeat_shown(const Image& image) {
+    return band_shown(image) && find_colour(image, RED, {0, 170, 608, 210}).count > 200;
+}
+
+// Polls screenshots until `done` holds or the time runs out; returns the last one.
+template <typename Done>
+Image wait_for(const XServer& server, const Game& game, double seconds, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    Image image = screenshot(server, game);
+    while (!done(image) && std::chrono::steady_clock::now() < deadline) {
+        sleep_for(Seconds(0.05));
+        image = screenshot(server, game);
+    }
+    return image;
+}
+
+// The state the game's own rules reach after `seconds` of steady 60 Hz frames with no key held.
+vimbra::GameState rules_after(double seconds) {
+    vimbra::GameState state;
+    vimbra::DrawList list;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) vimbra::run_frame(state, {}, list);
+    return state;
+}
+
+class Scenario : public ::testing::Test {
+protected:
+    void SetUp() override { server = start_x_server(); }
+    void TearDown() override {
+        if (game.pid > 0 && game.window != 0) {
+            try {
+                save_png(screenshot(server, game), std::string("e2e-") +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                                       ".png");
+            } catch (const std::exception&) {
+            }
+        }
+        kill_game(game);
+        stop_x_server(server);
+    }
+
+    XServer server;
+    Game game;
+};
+
+TEST_F(Scenario, StartShowsTheWindowTheMazeAndBothFigures) {
+    game = start_game(server);
+    const Image first = screenshot(server, game);
+    const double t = elapsed(game);
+
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(server.x, game.window, &attributes));
+    EXPECT_EQ(attributes.width, 608);
+    EXPECT_EQ(attributes.height, 416);
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(server.x, game.window, &name));
+    EXPECT_STREQ(name, "Vimbra");
+    XFree(name);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(server.x, game.window, &hints, &supplied));
+    ASSERT_TRUE(hints.flags & PMinSize);
+    ASSERT_TRUE(hints.flags & PMaxSize);
+    EXPECT_EQ(hints.min_width, 608);
+    EXPECT_EQ(hints.min_height, 416);
+    EXPECT_EQ(hints.max_width, 608);
+    EXPECT_EQ(hints.max_height, 416);
+
+    EXPECT_GT(find_colour(first, DARK_BLUE).count, 129 * 28 * 28) << "walls";
+    EXPECT_GT(find_colour(first, WHITE, {0, 0, 200, 32}).count, 50) << "score line";
+    const Player player = find_player(first);
+    ASSERT_TRUE(player.seen);
+    EXPECT_STREQ(player.facing, "right");
+    EXPECT_NEAR(player.y, 48, SLACK);
+    EXPECT_GE(player.x, 48 - SLACK);
+    EXPECT_LE(player.x, 48 + vimbra::PLAYER_SPEED * t + SLACK);
+    const Blob chaser = find_chaser(first);
+    EXPECT_NEAR(chaser.y, 368 - 3, SLACK + 1);
+    EXPECT_LE(chaser.x, 560 + SLACK);
+    EXPECT_GE(chaser.x, 560 - vimbra::CHASER_SPEED * t - SLACK);
+    int pellets = 0;
+    const vimbra::TileGrid grid = vimbra::build_grid();
+    for (std::size_t r = 0; r < grid.rows.size(); ++r)
+        for (std::size_t c = 0; c < grid.rows[r].size(); ++c) pellets += pellet_shown(first, c, r);
+    // The first pellet is eaten; the figures may cover a tile or two.
+    EXPECT_GE(pellets, 114);
+    EXPECT_LE(pellets, 117);
+
+    ASSERT_EQ(wait_exit(game, Seconds(0.01)), std::nullopt) << "the game keeps running";
+}
+
+TEST_F(Scenario, WithNoKeyThePlayerHaltsAtTheWallAndTheChaserWhereTheRulesStopIt) {
+    game = start_game(server);
+    sleep_for(Seconds(10));
+    const Image image = screenshot(server, game);
+    // By now both figures have come to rest under the rules, whatever the exact frame durations were.
+    const vimbra::GameState expected = rules_after(10);
+    ASSERT_FALSE(expected.game_over);
+
+    const Player player = find_player(image);
+    ASSERT_TRUE(player.seen);
+    EXPECT_NEAR(player.x, expected.player_pos.x, SLACK);
+    EXPECT_NEAR(player.y, 48, SLACK);
+    const Blob chaser = find_chaser(image);
+    EXPECT_NEAR(chaser.x, expected.chaser_pos.x, SLACK);
+    EXPECT_NEAR(chaser.y, expected.chaser_pos.y - 3, SLACK + 1);
+
+    for (std::size_t r = 0; r < expected.grid.rows.size(); ++r)
+        for (std::size_t c = 0; c < expected.grid.rows[r].size(); ++c) {
+            const bool under_chaser = std::abs(c * 32.0 + 16 - chaser.x) < 24 && std::abs(r * 32.0 + 16 - chaser.y) < 24;
+            if (under_chaser) continue;
+            EXPECT_EQ(pellet_shown(image, c, r), expected.grid.rows[r][c] == vimbra::PELLET) << c << ", " << r;
+        }
+    EXPECT_FALSE(defeat_shown(image));
+}
+
+TEST_F(Scenario, ArrowKeysSteerAndTheMouthFacesTravel) {
+    game = start_game(server);
+    struct Step {
+        const char* key;
+        double seconds;
+        const char* facing;
+        double x, y;  // where the player halts; NaN: anywhere along the way
+    } const steps[] = {
+        {"Up", 0.5, "up", NAN, 41},
+        {"Left", 0.9, "left", 41, 41},
+        {"Down", 1.3, "down", 41, 181},
+        {"Right", 1.3, "right", 181, 181},
+    };
+    for (const Step& step : steps) {
+        key_down(server, step.key);
+        sleep_for(Seconds(step.seconds));
+        const Player player = find_player(screenshot(server, game));
+        key_up(server, step.key);
+        ASSERT_TRUE(player.seen) << step.key;
+        EXPECT_STREQ(player.facing, step.facing) << step.key;
+        if (!std::isnan(step.x)) EXPECT_NEAR(player.x, step.x, SLACK) << step.key;
+        EXPECT_NEAR(player.y, step.y, SLACK) << step.key;
+    }
+}
+
+// Turns down against the wall below row 1, steps right along it, then holds S: the turn waits for the opening.
+void play_to_the_column_5_opening(const XServer& server) {
+    sleep_for(Seconds(0.15));
+    key_down(server, "s");
+    sleep_for(Seconds(0.3));
+    key_up(server, "s");
+    key_down(server, "d");
+    sleep_for(Seconds(0.1));
+    key_up(server, "d");
+    key_down(server, "s");
+}
+
+TEST_F(Scenario, LetterKeysSteerAndAHeldTurnIsTakenAtTheNextOpening) {
+    game = start_game(server);
+    play_to_the_column_5_opening(server);
+    sleep_for(Seconds(1.5));
+    const Player player = find_player(screenshot(server, game));
+    key_up(server, "s");
+    ASSERT_TRUE(player.seen);
+    EXPECT_STREQ(player.facing, "down");
+    EXPECT_GE(player.x, 5 * 32 + vimbra::HITBOX_HALF - SLACK);
+    EXPECT_LT(player.x, 6 * 32 - vimbra::HITBOX_HALF + SLACK);
+    EXPECT_NEAR(player.y, 128 - vimbra::HITBOX_HALF - 1, SLACK);
+}
+
+TEST_F(Scenario, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
+    game = start_game(server);
+    key_down(server, "r");  // held since long before the capture
+    play_to_the_column_5_opening(server);
+    const Image caught = wait_for(server, game, 20, defeat_shown);
+    key_up(server, "s");
+    ASSERT_TRUE(defeat_shown(caught)) << "the chaser never caught the player";
+    EXPECT_GT(find_colour(caught, WHITE, {0, 222, 608, 246}).count, 200) << "white prompt";
+
+    sleep_for(Seconds(0.2));
+    const Image a = screenshot(server, game);
+    sleep_for(Seconds(1));
+    const Image b = screenshot(server, game);
+    EXPECT_TRUE(a == b) << "the scene is frozen";
+    EXPECT_TRUE(defeat_shown(b)) << "a held R does not restart";
+
+    key_up(server, "r");
+    sleep_for(Seconds(0.3));
+    EXPECT_TRUE(defeat_shown(screenshot(server, game))) << "releasing R does not restart";
+
+    key_tap(server, "r");
+    const Image restarted = wait_for(server, game, 2, [](const Image& i) { return !defeat_shown(i); });
+    ASSERT_FALSE(defeat_shown(restarted));
+    const Player player = find_player(restarted);
+    ASSERT_TRUE(player.seen);
+    EXPECT_NEAR(player.y, 48, SLACK);
+    EXPECT_LT(player.x, 48 + vimbra::PLAYER_SPEED * 0.5);
+    const vimbra::TileGrid grid = vimbra::build_grid();
+    const auto player_column = static_cast<std::size_t>(player.x / 32);
+    for (std::size_t r = 0; r < grid.rows.size(); ++r)
+        for (std::size_t c = 0; c < grid.rows[r].size(); ++c) {
+            if (r == 1 && c <= player_column + 1) continue;  // eaten since the restart, or under the player
+            if (r >= 10 && c >= 16) continue;                 // under the chaser
+            EXPECT_EQ(pellet_shown(restarted, c, r), grid.rows[r][c] == vimbra::PELLET) << c << ", " << r;
+        }
+}
+
+TEST_F(Scenario, LosingFocusReleasesHeldKeys) {
+    game = start_game(server);
+    play_to_the_column_5_opening(server);
+    steal_focus(server);  // before the player reaches the opening
+    sleep_for(Seconds(2.5));
+    const Player player = find_player(screenshot(server, game));
+    key_up(server, "s");
+    ASSERT_TRUE(player.seen);
+    EXPECT_STREQ(player.facing, "right") << "kept its direction, never turned down";
+    EXPECT_NEAR(player.x, 9 * 32 - vimbra::HITBOX_HALF - 1, SLACK);
+    EXPECT_NEAR(player.y, 64 - vimbra::HITBOX_HALF - 1, SLACK);
+}
+
+TEST_F(Scenario, ClosingTheWindowDuringPlayExitsWithZero) {
+    game = start_game(server);
+    sleep_for(Seconds(0.5));
+    request_close(server, game);
+    EXPECT_EQ(wait_exit(game, Seconds(1)), 0);
+}
+
+TEST_F(Scenario, ClosingTheWindowOnAnEndScreenExitsWithZero) {
+    game = start_game(server);
+    play_to_the_column_5_opening(server);
+    const Image caught = wait_for(server, game, 20, defeat_shown);
+    key_up(server, "s");
+    ASSERT_TRUE(defeat_shown(caught));
+    request_close(server, game);
+    EXPECT_EQ(wait_exit(game, Seconds(1)), 0);
+}
+
+TEST_F(Scenario, WithoutAnXServerItFailsAtOnceWithSdlsMessage) {
+    const std::string unused = server.display + "9";  // a display number nobody serves
+    game = spawn_game(unused);
+    const auto status = wait_exit(game, Seconds(1));
+    ASSERT_TRUE(status.has_value()) << "hung without a display";
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(game_stderr(game).find("not available"), std::string::npos) << game_stderr(game);
+}
+
+}  // namespace
+}  // namespace e2e
