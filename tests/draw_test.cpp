@@ -50,8 +50,7 @@ TEST(DrawMaze, EatenPelletLeavesOnlyBackground) {
     grid.rows[1][1] = EMPTY;
     DrawList list;
     draw_maze(list, grid);
-    for (const DrawCmd& cmd : list.cmds)
-        EXPECT_FALSE(cmd.shape == Shape::FillCircle && cmd.p0 == (Vector2{48, 48}));
+    for (const DrawCmd& cmd : list.cmds) EXPECT_FALSE(cmd.shape == Shape::FillCircle && cmd.p0 == (Vector2{48, 48}));
     EXPECT_EQ(list.cmds.size(), 129u * 2 + 117u);
 }
 
@@ -60,8 +59,14 @@ TEST(Text, MeasuresCodePointsNotBytes) {
         std::string_view text;
         std::size_t codepoints;
     } const cases[] = {
-        {"", 0}, {"DU VANN!", 8}, {"SPELET ÄR SLUT", 14}, {"Tryck R för att starta om", 25},
-        {"Tryck R för att spela igen", 26}, {"Poäng: 1180", 11}, {"\xC3", 1}, {"\xFF\x41", 2},
+        {"", 0},
+        {"DU VANN!", 8},
+        {"SPELET ÄR SLUT", 14},
+        {"Tryck R för att starta om", 25},
+        {"Tryck R för att spela igen", 26},
+        {"Poäng: 1180", 11},
+        {"\xC3", 1},
+        {"\xFF\x41", 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(count_codepoints(c.text), c.codepoints) << c.text;

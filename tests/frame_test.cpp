@@ -1,9 +1,10 @@
+#include "main/frame.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "draw/actors.hpp"
-#include "main/frame.hpp"
 #include "rules/end_screens.hpp"
 #include "rules/movement.hpp"
 
@@ -213,9 +214,9 @@ TEST(Frame, RestartNeedsANewPressOfR) {
         Keys keys;
         bool still_over;
     } const script[] = {
-        {held_r(), true},     // R held since before the capture
-        {{}, true},           // released
-        {pressed_r(), false}, // a new press restarts
+        {held_r(), true},      // R held since before the capture
+        {{}, true},            // released
+        {pressed_r(), false},  // a new press restarts
     };
     GameState s;
     s.game_over = true;

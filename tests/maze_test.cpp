@@ -1,8 +1,8 @@
+#include "maze/maze.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "maze/maze.hpp"
 
 namespace vimbra {
 namespace {
@@ -70,11 +70,7 @@ TEST(TileUnder, MapsCentresToTilesAndClampsNegatives) {
         Vector2 centre;
         std::size_t column, row;
     } const cases[] = {
-        {{48, 48}, 1, 1},
-        {{63.99f, 48}, 1, 1},
-        {{64, 48}, 2, 1},
-        {{560, 368}, 17, 11},
-        {{-3, -40}, 0, 0},
+        {{48, 48}, 1, 1}, {{63.99f, 48}, 1, 1}, {{64, 48}, 2, 1}, {{560, 368}, 17, 11}, {{-3, -40}, 0, 0},
     };
     for (const Case& c : cases) {
         const TileIndex t = tile_under(c.centre);

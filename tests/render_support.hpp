@@ -10,7 +10,7 @@ namespace vimbra {
 
 // A 608 x 416 offscreen target, opened for each test.
 class OffscreenTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { ASSERT_TRUE(open_offscreen(target, 608, 416)) << SDL_GetError(); }
     void TearDown() override { close_offscreen(target); }
 

@@ -22,8 +22,8 @@ struct Probe {
 void expect_pixels(const Offscreen& target, std::initializer_list<Probe> probes) {
     for (const Probe& p : probes) {
         const Pixel got = pixel_at(target, p.x, p.y);
-        EXPECT_TRUE(near(got, p.expected)) << p.what << " at (" << p.x << ", " << p.y << "): got " << int(got.r)
-                                           << "," << int(got.g) << "," << int(got.b);
+        EXPECT_TRUE(near(got, p.expected)) << p.what << " at (" << p.x << ", " << p.y << "): got " << int(got.r) << ","
+                                           << int(got.g) << "," << int(got.b);
     }
 }
 
@@ -53,8 +53,8 @@ TEST_F(RenderTest, MazeColoursAtKnownTiles) {
                               {"background between pellets", 64, 48, opaque(BLACK)},
                           });
     // Every pellet shows, and none lies on a wall.
-    EXPECT_EQ(count_colour(target, 0, 0, 608, 416, opaque(CREAM)) / 118, count_colour(target, 32, 32, 64, 64,
-                                                                                      opaque(CREAM)));
+    EXPECT_EQ(count_colour(target, 0, 0, 608, 416, opaque(CREAM)) / 118,
+              count_colour(target, 32, 32, 64, 64, opaque(CREAM)));
 }
 
 TEST_F(RenderTest, StartOfPlay) {

@@ -83,8 +83,7 @@ TEST(Steering, KeyTableTopRowWins) {
         {held({Key::Right}), RIGHT},
         {held({Key::D}), RIGHT},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(requested_direction(c.keys), c.expected) << c.keys.held;
+    for (const Case& c : cases) EXPECT_EQ(requested_direction(c.keys), c.expected) << c.keys.held;
 }
 
 struct SteerCase {

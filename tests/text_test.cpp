@@ -31,7 +31,7 @@ TEST_F(TextTest, DrawnTextCoversItsMeasuredWidthOnTheBaseline) {
         std::string_view text;
         std::uint16_t size;
     } const cases[] = {
-        {DEFEAT_TITLE, TITLE_SIZE},   {VICTORY_TITLE, TITLE_SIZE}, {DEFEAT_PROMPT, PROMPT_SIZE},
+        {DEFEAT_TITLE, TITLE_SIZE},    {VICTORY_TITLE, TITLE_SIZE}, {DEFEAT_PROMPT, PROMPT_SIZE},
         {VICTORY_PROMPT, PROMPT_SIZE}, {"Poäng: 1180", SCORE_SIZE}, {"MW", 34},
     };
     constexpr Vector2 pen{20, 200};
@@ -90,7 +90,8 @@ TEST_F(TextTest, MeasuredAdvanceIsTheFontsOwn) {
     for (const std::uint16_t size : {TITLE_SIZE, PROMPT_SIZE, SCORE_SIZE}) {
         TTF_Font* font = open_builtin_font(size);
         ASSERT_NE(font, nullptr);
-        for (char32_t cp : std::u32string_view(U"SPELET ÄR SLUT DU VANN! Tryck R för att starta om spela igen Poäng: 0123456789")) {
+        for (char32_t cp :
+             std::u32string_view(U"SPELET ÄR SLUT DU VANN! Tryck R för att starta om spela igen Poäng: 0123456789")) {
             int minx, maxx, miny, maxy, advance;
             ASSERT_EQ(TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance), 0);
             EXPECT_EQ(advance, glyph_advance(size)) << static_cast<unsigned>(cp) << " at " << size;

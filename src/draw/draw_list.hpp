@@ -40,10 +40,10 @@ enum class Shape : std::uint8_t { Clear, FillRect, RectOutline, FillCircle, Fill
 struct DrawCmd {
     Shape shape = Shape::Clear;
     Rgba color;
-    Vector2 p0;  // rect: top-left; circle: centre; triangle: first corner; text: pen on the baseline
-    Vector2 p1;  // rect: width and height; triangle: second corner
-    Vector2 p2;  // triangle: third corner
-    float value = 0.0f;  // outline: line thickness; circle: radius; text: pixel size
+    Vector2 p0;                    // rect: top-left; circle: centre; triangle: first corner; text: pen on the baseline
+    Vector2 p1;                    // rect: width and height; triangle: second corner
+    Vector2 p2;                    // triangle: third corner
+    float value = 0.0f;            // outline: line thickness; circle: radius; text: pixel size
     std::uint32_t text_begin = 0;  // text: UTF-8 slice of DrawList::text
     std::uint32_t text_length = 0;
 };

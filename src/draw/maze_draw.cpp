@@ -13,11 +13,8 @@ void draw_maze(DrawList& list, const TileGrid& grid) {
                     fill_rect(list, corner, tile, DARK_BLUE);
                     rect_outline(list, corner, tile, WALL_OUTLINE_THICKNESS, BLUE);
                     break;
-                case PELLET:
-                    fill_circle(list, corner + to_centre, PELLET_RADIUS, CREAM);
-                    break;
-                default:
-                    break;
+                case PELLET: fill_circle(list, corner + to_centre, PELLET_RADIUS, CREAM); break;
+                default: break;
             }
         }
     }

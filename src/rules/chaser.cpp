@@ -18,9 +18,8 @@ void move_chaser(GameState& state, float dt) {
     if (!(length(state.player_pos - state.chaser_pos) > CHASER_DEAD_ZONE)) return;
     const ChaserChoices choice = chaser_choices(state.chaser_pos, state.player_pos);
     const Vector2 first = try_move(state.grid, state.chaser_pos, choice.first, CHASER_SPEED, dt);
-    state.chaser_pos = first != state.chaser_pos
-                           ? first
-                           : try_move(state.grid, state.chaser_pos, choice.second, CHASER_SPEED, dt);
+    state.chaser_pos =
+        first != state.chaser_pos ? first : try_move(state.grid, state.chaser_pos, choice.second, CHASER_SPEED, dt);
 }
 
 bool is_caught(Vector2 player, Vector2 chaser) { return distance(player, chaser) < CATCH_DISTANCE; }

@@ -67,8 +67,7 @@ void paint_circle(Painter& painter, const DrawCmd& cmd) {
     painter.vertices.clear();
     painter.vertices.push_back({{cmd.p0.x, cmd.p0.y}, color, {0, 0}});
     for (const SDL_FPoint& corner : unit.corners)
-        painter.vertices.push_back(
-            {{cmd.p0.x + corner.x * cmd.value, cmd.p0.y + corner.y * cmd.value}, color, {0, 0}});
+        painter.vertices.push_back({{cmd.p0.x + corner.x * cmd.value, cmd.p0.y + corner.y * cmd.value}, color, {0, 0}});
     SDL_RenderGeometry(painter.renderer, nullptr, painter.vertices.data(), static_cast<int>(painter.vertices.size()),
                        unit.fan.data(), static_cast<int>(unit.fan.size()));
 }
@@ -130,8 +129,8 @@ bool build_atlas(SDL_Renderer* renderer, std::uint16_t size, GlyphAtlas& atlas) 
     TTF_CloseFont(font);
 
     constexpr int columns = 16;
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, cell_w * columns, cell_h * 256 / columns, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, cell_w * columns, cell_h * 256 / columns, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int cp = 0; cp < 256; ++cp) {
         if (bitmaps[cp] == nullptr) continue;
         Glyph& glyph = atlas.latin1[cp];
@@ -200,18 +199,10 @@ void paint(Painter& painter, const DrawList& list) {
                 SDL_RenderFillRect(renderer, &r);
                 break;
             }
-            case Shape::RectOutline:
-                paint_outline(renderer, cmd);
-                break;
-            case Shape::FillCircle:
-                paint_circle(painter, cmd);
-                break;
-            case Shape::FillTriangle:
-                paint_triangle(painter, cmd);
-                break;
-            case Shape::Text:
-                paint_text(painter, list, cmd);
-                break;
+            case Shape::RectOutline: paint_outline(renderer, cmd); break;
+            case Shape::FillCircle: paint_circle(painter, cmd); break;
+            case Shape::FillTriangle: paint_triangle(painter, cmd); break;
+            case Shape::Text: paint_text(painter, list, cmd); break;
         }
     }
 }

@@ -57,8 +57,7 @@ bool key_for(SDL_Scancode code, Key& key) {
 bool handle_event(const SDL_Event& event, Keys& keys) {
     Key key{};
     switch (event.type) {
-        case SDL_QUIT:
-            return false;
+        case SDL_QUIT: return false;
         case SDL_KEYDOWN:
             // Latched, so that a key pressed and released within one frame still counts as pressed.
             if (key_for(event.key.keysym.scancode, key)) {
@@ -73,15 +72,11 @@ bool handle_event(const SDL_Event& event, Keys& keys) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    keys.held = 0;
-                    break;
-                default:
-                    break;
+                case SDL_WINDOWEVENT_HIDDEN: keys.held = 0; break;
+                default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return true;
 }

@@ -105,7 +105,7 @@ XServer start_x_server() {
     require(pipe(fds) == 0, "pipe");
     XServer server;
     // Xvfb writes its display number to the inherited descriptor once it accepts clients.
-    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
                                      "-nolisten", "tcp"};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);

@@ -92,14 +92,14 @@ vimbra::GameState rules_after(double seconds) {
 }
 
 class Scenario : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { server = start_x_server(); }
     void TearDown() override {
         if (game.pid > 0 && game.window != 0) {
             try {
-                save_png(screenshot(server, game), std::string("e2e-") +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                                       ".png");
+                save_png(
+                    screenshot(server, game),
+                    std::string("e2e-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
             } catch (const std::exception&) {
             }
         }
@@ -175,7 +175,8 @@ TEST_F(Scenario, WithNoKeyThePlayerHaltsAtTheWallAndTheChaserWhereTheRulesStopIt
 
     for (std::size_t r = 0; r < expected.grid.rows.size(); ++r)
         for (std::size_t c = 0; c < expected.grid.rows[r].size(); ++c) {
-            const bool under_chaser = std::abs(c * 32.0 + 16 - chaser.x) < 24 && std::abs(r * 32.0 + 16 - chaser.y) < 24;
+            const bool under_chaser =
+                std::abs(c * 32.0 + 16 - chaser.x) < 24 && std::abs(r * 32.0 + 16 - chaser.y) < 24;
             if (under_chaser) continue;
             EXPECT_EQ(pellet_shown(image, c, r), expected.grid.rows[r][c] == vimbra::PELLET) << c << ", " << r;
         }
@@ -264,7 +265,7 @@ TEST_F(Scenario, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
     for (std::size_t r = 0; r < grid.rows.size(); ++r)
         for (std::size_t c = 0; c < grid.rows[r].size(); ++c) {
             if (r == 1 && c <= player_column + 1) continue;  // eaten since the restart, or under the player
-            if (r >= 10 && c >= 16) continue;                 // under the chaser
+            if (r >= 10 && c >= 16) continue;                // under the chaser
             EXPECT_EQ(pellet_shown(restarted, c, r), grid.rows[r][c] == vimbra::PELLET) << c << ", " << r;
         }
 }
