@@ -1,0 +1,78 @@
+#include "invariants.hpp"
+
+#include <cmath>
+
+#include "rules/movement.hpp"
+#include "rules/player.hpp"
+
+namespace vimbra {
+namespace {
+
+bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+bool inside_maze(Vector2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < MAZE_LAYOUT[0].size() * TILE_SIZE && p.y < MAZE_LAYOUT.size() * TILE_SIZE;
+}
+
+std::vector<std::vector<bool>> nothing_eaten() {
+    std::vector<std::vector<bool>> eaten;
+    for (const auto& line : MAZE_LAYOUT) eaten.emplace_back(line.size(), false);
+    return eaten;
+}
+
+bool same(const GameState& a, const GameState& b) {
+    return a.player_pos == b.player_pos && a.player_dir == b.player_dir && a.chaser_pos == b.chaser_pos &&
+           a.score == b.score && a.game_over == b.game_over && a.won == b.won && a.grid.rows == b.grid.rows;
+}
+
+std::string check_figure(const char* name, const GameState& state, Vector2 p) {
+    if (!finite(p)) return std::string(name) + " position is not finite";
+    if (!inside_maze(p)) return std::string(name) + " left the maze";
+    if (hits_wall(state.grid, p)) return std::string(name) + " box overlaps a wall";
+    return "";
+}
+
+}  // namespace
+
+std::string run_checked_frame(InvariantChecker& checker, GameState& state, const FrameInput& input, DrawList& list) {
+    if (!checker.started) {
+        checker.eaten = nothing_eaten();
+        checker.started = true;
+    }
+    const bool was_frozen = !is_playing(state);
+    checker.before = state;
+    run_frame(state, input, list);
+
+    // A playing frame always ends on a pellet, so only a restart (also one in the very frame the game ended)
+    // leaves the score at 0.
+    const bool restarted = was_pressed(input.keys, Key::R) && state.score == 0;
+    if (restarted) {
+        checker.eaten = nothing_eaten();
+        if (state.score != 0 || count_pellets(state.grid) != 118) return "a restart did not bring a fresh game";
+        return "";
+    }
+    if (was_frozen && !same(state, checker.before)) return "a frozen game changed without R";
+
+    for (const std::string& fault :
+         {check_figure("player", state, state.player_pos), check_figure("chaser", state, state.chaser_pos)})
+        if (!fault.empty()) return fault;
+    if (!finite(state.player_dir)) return "player direction is not finite";
+
+    unsigned eaten_now = 0;
+    for (std::size_t r = 0; r < state.grid.rows.size(); ++r)
+        for (std::size_t c = 0; c < state.grid.rows[r].size(); ++c) {
+            const bool empty = MAZE_LAYOUT[r][c] == PELLET && state.grid.rows[r][c] != PELLET;
+            if (checker.eaten[r][c] && !empty) return "a pellet came back within a game";
+            checker.eaten[r][c] = empty;
+            eaten_now += empty;
+        }
+    if (state.score != PELLET_POINTS * static_cast<std::int32_t>(eaten_now))
+        return "score " + std::to_string(state.score) + " is not 10 per eaten pellet (" + std::to_string(eaten_now) +
+               ")";
+    for (const DrawCmd& cmd : list.cmds)
+        if (!finite(cmd.p0) || !finite(cmd.p1) || !finite(cmd.p2) || !std::isfinite(cmd.value))
+            return "a draw command holds a value that is not finite";
+    return "";
+}
+
+}  // namespace vimbra
