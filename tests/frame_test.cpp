@@ -37,6 +37,7 @@ TEST(Frame, WindowSettingsFitTheMaze) {
     EXPECT_EQ(w.width, 608);
     EXPECT_EQ(w.height, 416);
     EXPECT_FALSE(w.resizable);
+    EXPECT_EQ(w.text_sizes, (std::vector<std::uint16_t>{24, 34, 20}));
 }
 
 TEST(Frame, FirstFrameUpdatesBeforeItDraws) {

@@ -12,7 +12,8 @@ WindowSettings window_settings() {
     return {.title = "Vimbra",
             .width = static_cast<int>(static_cast<float>(MAZE_LAYOUT[0].size()) * TILE_SIZE),
             .height = static_cast<int>(static_cast<float>(MAZE_LAYOUT.size()) * TILE_SIZE),
-            .resizable = false};
+            .resizable = false,
+            .text_sizes = {SCORE_SIZE, TITLE_SIZE, PROMPT_SIZE}};
 }
 
 void update_game(GameState& state, const FrameInput& input) {

@@ -81,8 +81,9 @@ bool handle_event(const SDL_Event& event, Keys& keys) {
     return true;
 }
 
-int run_window(SDL_Renderer* renderer, const FrameProcedure& frame) {
+int run_window(SDL_Renderer* renderer, const WindowSettings& settings, const FrameProcedure& frame) {
     Painter painter = make_painter(renderer);
+    for (const std::uint16_t size : settings.text_sizes) atlas_for(painter, size);
     DrawList list;
     FrameInput input;  // the first frame's duration is 1/60 s
     Clock::time_point previous_end = Clock::now();
@@ -134,7 +135,7 @@ int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           settings.width, settings.height, flags);
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    const int status = renderer != nullptr ? run_window(renderer, frame) : fail();
+    const int status = renderer != nullptr ? run_window(renderer, settings, frame) : fail();
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     TTF_Quit();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "draw/draw_list.hpp"
 #include "rules/input.hpp"
@@ -14,6 +16,8 @@ struct WindowSettings {
     int width = 0;
     int height = 0;
     bool resizable = false;
+    // Text sizes to rasterise before the first frame, so that no later frame stalls on the font.
+    std::vector<std::uint16_t> text_sizes;
 };
 
 // Called once per displayed frame: reads the input and fills the draw list.

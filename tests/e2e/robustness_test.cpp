@@ -1,0 +1,95 @@
+// The real binary in hostile surroundings: signals, a vanishing display, long random play, and memcheck.
+#include <gtest/gtest.h>
+// clang-format off
+#include "harness.hpp"
+// clang-format on
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+class Robustness : public ::testing::Test {
+protected:
+    void SetUp() override { server = start_x_server(); }
+    void TearDown() override {
+        kill_game(game);
+        stop_x_server(server);
+    }
+
+    XServer server;
+    Game game;
+};
+
+TEST_F(Robustness, TerminationSignalsEndTheGameCleanly) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        game = start_game(server);
+        kill(game.pid, signal);
+        EXPECT_EQ(wait_exit(game, Seconds(1)), 0) << "signal " << signal;
+        kill_game(game);
+    }
+}
+
+TEST_F(Robustness, LosingTheDisplayEndsTheGameWithAnError) {
+    game = start_game(server);
+    stop_x_server(server);
+    const auto status = wait_exit(game, Seconds(3));
+    ASSERT_TRUE(status.has_value()) << "the game hung after its display went away";
+    EXPECT_NE(*status, 0);
+}
+
+// Resident memory of a process, in KiB.
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// Random presses and releases of every game key, with R among them, for VIMBRA_SOAK_SECONDS (60 by default).
+TEST_F(Robustness, SoakOfRandomKeysKeepsTheGameAliveAndItsMemoryFlat) {
+    const char* configured = std::getenv("VIMBRA_SOAK_SECONDS");
+    const double seconds = configured != nullptr ? std::atof(configured) : 60;
+    const double settle = std::min(60.0, seconds / 4);  // memory is compared from here on
+    game = start_game(server);
+    const char* keys[] = {"Up", "Down", "Left", "Right", "w", "a", "s", "d", "r"};
+    bool down[std::size(keys)] = {};
+    std::mt19937 random(7);
+    long settled_kib = -1, peak_kib = 0;
+    Image previous = screenshot(server, game);
+    int changed = 0, checks = 0;
+    while (elapsed(game) < seconds) {
+        const std::size_t k = std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(random);
+        (down[k] ? key_up : key_down)(server, keys[k]);
+        down[k] = !down[k];
+        sleep_for(Seconds(std::uniform_real_distribution<double>(0.005, 0.15)(random)));
+        if (settled_kib < 0 && elapsed(game) >= settle) settled_kib = resident_kib(game.pid);
+        if (settled_kib >= 0) peak_kib = std::max(peak_kib, resident_kib(game.pid));
+        if (std::getenv("VIMBRA_SOAK_TRACE") != nullptr && checks % 100 == 0)
+            std::printf("[ soak ] %.0f s: %ld KiB\n", elapsed(game), resident_kib(game.pid));
+        if (++checks % 50 == 0) {
+            const Image now = screenshot(server, game);
+            changed += !(now == previous);
+            previous = now;
+            ASSERT_EQ(wait_exit(game, Seconds(0)), std::nullopt) << "the game died";
+        }
+    }
+    for (std::size_t k = 0; k < std::size(keys); ++k)
+        if (down[k]) key_up(server, keys[k]);
+    save_png(screenshot(server, game), "soak-last.png");
+    std::printf("[ soak ] %.0f s, resident %ld KiB after %.0f s, peak %ld KiB after\n", seconds, settled_kib, settle,
+                peak_kib);
+    EXPECT_GT(changed, 0) << "the picture never changed: the game stopped responding";
+    EXPECT_LT(peak_kib - settled_kib, 1024) << "resident memory grew by 1 MiB or more";
+    request_close(server, game);
+    EXPECT_EQ(wait_exit(game, Seconds(2)), 0) << "still answers a close request";
+}
+
+}  // namespace
+}  // namespace e2e
