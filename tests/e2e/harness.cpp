@@ -134,19 +134,21 @@ void stop_x_server(XServer& server) {
     server.pid = -1;
 }
 
-Game spawn_game(const std::string& display) {
+Game spawn_game(const std::string& display, const std::vector<std::string>& wrapper) {
     Game game;
     static int serial = 0;
     game.stderr_path = std::string(VIMBRA_E2E_ARTIFACTS) + "/game-stderr-" + std::to_string(getpid()) + "-" +
                        std::to_string(serial++) + ".txt";
     game.started = Clock::now();
-    game.pid = spawn({VIMBRA_BINARY}, environment_with_display(display), game.stderr_path);
+    std::vector<std::string> argv = wrapper;
+    argv.emplace_back(VIMBRA_BINARY);
+    game.pid = spawn(argv, environment_with_display(display), game.stderr_path);
     return game;
 }
 
-Game start_game(const XServer& server) {
-    Game game = spawn_game(server.display);
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
+Game start_game(const XServer& server, const std::vector<std::string>& wrapper, Seconds patience) {
+    Game game = spawn_game(server.display, wrapper);
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(patience);
     for (;;) {
         game.window = find_window(server.x, "Vimbra");
         XWindowAttributes attributes;

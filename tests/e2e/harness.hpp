@@ -56,10 +56,11 @@ struct Region {
 XServer start_x_server();
 void stop_x_server(XServer& server);
 
-// Starts the game on the server and waits until its window shows a first frame; has the keyboard focus.
-Game start_game(const XServer& server);
+// Starts the game on the server (through `wrapper`, such as valgrind, if given) and waits until its window shows
+// a first frame; the window then has the keyboard focus.
+Game start_game(const XServer& server, const std::vector<std::string>& wrapper = {}, Seconds patience = Seconds(10));
 // Starts the game with DISPLAY set to `display`, without waiting for any window.
-Game spawn_game(const std::string& display);
+Game spawn_game(const std::string& display, const std::vector<std::string>& wrapper = {});
 // Waits for the process to end; its exit status, or nothing if it was still running after `timeout`.
 std::optional<int> wait_exit(Game& game, Seconds timeout);
 // Kills the game if it still runs.

@@ -91,5 +91,27 @@ TEST_F(Robustness, SoakOfRandomKeysKeepsTheGameAliveAndItsMemoryFlat) {
     EXPECT_EQ(wait_exit(game, Seconds(2)), 0) << "still answers a close request";
 }
 
+TEST_F(Robustness, MemcheckFindsNoInvalidAccessOrDefiniteLeak) {
+    const std::string log = std::string(VIMBRA_E2E_ARTIFACTS) + "/memcheck.log";
+    game = start_game(server,
+                      {"valgrind", "--error-exitcode=99", "--num-callers=40", "--leak-check=full", "--show-leak-kinds=definite",
+                       "--errors-for-leak-kinds=definite", "--suppressions=" VIMBRA_VALGRIND_SUPPRESSIONS,
+                       "--log-file=" + log},
+                      Seconds(120));
+    // Play a little: steer, reach walls, and let the chaser move.
+    for (const char* key : {"Down", "Right", "Up", "Left"}) {
+        key_down(server, key);
+        sleep_for(Seconds(1.5));
+        key_up(server, key);
+    }
+    request_close(server, game);
+    const auto status = wait_exit(game, Seconds(60));
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(status.has_value()) << "the game did not close under valgrind";
+    EXPECT_EQ(*status, 0) << text.str();
+}
+
 }  // namespace
 }  // namespace e2e
