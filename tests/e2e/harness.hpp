@@ -58,9 +58,11 @@ void stop_x_server(XServer& server);
 
 // Starts the game on the server (through `wrapper`, such as valgrind, if given) and waits until its window shows
 // a first frame; the window then has the keyboard focus.
-Game start_game(const XServer& server, const std::vector<std::string>& wrapper = {}, Seconds patience = Seconds(10));
+Game start_game(const XServer& server, const std::vector<std::string>& wrapper = {}, Seconds patience = Seconds(10),
+                const std::string& binary = VIMBRA_BINARY);
 // Starts the game with DISPLAY set to `display`, without waiting for any window.
-Game spawn_game(const std::string& display, const std::vector<std::string>& wrapper = {});
+Game spawn_game(const std::string& display, const std::vector<std::string>& wrapper = {},
+                const std::string& binary = VIMBRA_BINARY);
 // Waits for the process to end; its exit status, or nothing if it was still running after `timeout`.
 std::optional<int> wait_exit(Game& game, Seconds timeout);
 // Kills the game if it still runs.
