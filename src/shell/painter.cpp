@@ -14,29 +14,47 @@ SDL_Color to_sdl(Rgba c) { return {channel(c.r), channel(c.g), channel(c.b), cha
 
 int snap(float v) { return static_cast<int>(std::lround(v)); }
 
-struct UnitCircle {
-    std::array<SDL_FPoint, CIRCLE_SEGMENTS> corners{};
-    std::array<int, CIRCLE_SEGMENTS * 3> fan{};  // vertex 0 is the centre
+// Corners of the unit 20-gon in the first quadrant, from the +x axis up to the +y axis. The polygon is
+// symmetric about both axes, since it has corners on all four of them.
+struct QuarterCircle {
+    std::array<double, CIRCLE_SEGMENTS / 4 + 1> cos{}, sin{};
 };
 
-const UnitCircle& unit_circle() {
-    static const UnitCircle circle = [] {
-        UnitCircle c;
-        for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
+const QuarterCircle& quarter_circle() {
+    static const QuarterCircle quarter = [] {
+        QuarterCircle q;
+        for (int i = 0; i <= CIRCLE_SEGMENTS / 4; ++i) {
             const double a = 2.0 * M_PI * i / CIRCLE_SEGMENTS;
-            c.corners[i] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
-            c.fan[i * 3] = 0;
-            c.fan[i * 3 + 1] = 1 + i;
-            c.fan[i * 3 + 2] = 1 + (i + 1) % CIRCLE_SEGMENTS;
+            q.cos[i] = std::cos(a);
+            q.sin[i] = std::sin(a);
         }
-        return c;
+        q.sin.back() = 1.0;
+        q.cos.back() = 0.0;
+        return q;
     }();
-    return circle;
+    return quarter;
+}
+
+// Half the width of the unit 20-gon at height |dy| (0 to 1) above or below its centre.
+double half_width(double dy) {
+    const QuarterCircle& q = quarter_circle();
+    for (std::size_t i = 0; i + 1 < q.sin.size(); ++i)
+        if (dy <= q.sin[i + 1]) {
+            const double t = (dy - q.sin[i]) / (q.sin[i + 1] - q.sin[i]);
+            return q.cos[i] + (q.cos[i + 1] - q.cos[i]) * t;
+        }
+    return 0.0;
+}
+
+// Opaque colours skip blending: the same pixels, at a fraction of the cost in the software renderer.
+void set_blend_for(SDL_Renderer* renderer, Uint8 alpha) {
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void set_color(SDL_Renderer* renderer, Rgba c) {
     const SDL_Color s = to_sdl(c);
     SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);
+    set_blend_for(renderer, s.a);
 }
 
 // Both edges are rounded to whole pixels so that neighbouring rectangles neither gap nor overlap.
@@ -61,19 +79,27 @@ void paint_outline(SDL_Renderer* renderer, const DrawCmd& cmd) {
     SDL_RenderFillRects(renderer, sides, r.h > 2 * band ? 4 : 2);
 }
 
+// Fills the 20-gon row by row: a pixel belongs to it when its centre does (top and left edges included).
+// One span per row is far cheaper than twenty thin triangles in the software renderer.
 void paint_circle(Painter& painter, const DrawCmd& cmd) {
-    const UnitCircle& unit = unit_circle();
-    const SDL_Color color = to_sdl(cmd.color);
-    painter.vertices.clear();
-    painter.vertices.push_back({{cmd.p0.x, cmd.p0.y}, color, {0, 0}});
-    for (const SDL_FPoint& corner : unit.corners)
-        painter.vertices.push_back({{cmd.p0.x + corner.x * cmd.value, cmd.p0.y + corner.y * cmd.value}, color, {0, 0}});
-    SDL_RenderGeometry(painter.renderer, nullptr, painter.vertices.data(), static_cast<int>(painter.vertices.size()),
-                       unit.fan.data(), static_cast<int>(unit.fan.size()));
+    const double cx = cmd.p0.x, cy = cmd.p0.y, r = cmd.value;
+    if (!(r > 0)) return;
+    painter.spans.clear();
+    const int first_row = static_cast<int>(std::ceil(cy - r - 0.5));
+    const int end_row = static_cast<int>(std::ceil(cy + r - 0.5));
+    for (int y = first_row; y < end_row; ++y) {
+        const double w = r * half_width(std::fabs(y + 0.5 - cy) / r);
+        const int x0 = static_cast<int>(std::ceil(cx - w - 0.5));
+        const int x1 = static_cast<int>(std::ceil(cx + w - 0.5));
+        if (x1 > x0) painter.spans.push_back({x0, y, x1 - x0, 1});
+    }
+    set_color(painter.renderer, cmd.color);
+    SDL_RenderFillRects(painter.renderer, painter.spans.data(), static_cast<int>(painter.spans.size()));
 }
 
 void paint_triangle(Painter& painter, const DrawCmd& cmd) {
     const SDL_Color color = to_sdl(cmd.color);
+    set_blend_for(painter.renderer, color.a);
     const SDL_Vertex corners[3] = {
         {{cmd.p0.x, cmd.p0.y}, color, {0, 0}},
         {{cmd.p1.x, cmd.p1.y}, color, {0, 0}},
@@ -162,7 +188,6 @@ TTF_Font* open_builtin_font(std::uint16_t size) {
 Painter make_painter(SDL_Renderer* renderer) {
     Painter painter;
     painter.renderer = renderer;
-    painter.vertices.reserve(CIRCLE_SEGMENTS + 1);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return painter;
 }

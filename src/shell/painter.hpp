@@ -32,7 +32,7 @@ struct GlyphAtlas {
 struct Painter {
     SDL_Renderer* renderer = nullptr;
     std::vector<GlyphAtlas> atlases;
-    std::vector<SDL_Vertex> vertices;  // scratch, reused across frames
+    std::vector<SDL_Rect> spans;  // scratch for circles, reused across frames
 };
 
 // A painter for the renderer; the built-in font must be initialised (TTF_Init).

@@ -3,21 +3,15 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "shell/pacing.hpp"
 #include "shell/painter.hpp"
 
 namespace vimbra {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Without vsync (Xvfb, dummy drivers, a minimized window) nothing else would hold the loop back.
-constexpr auto FRAME_PERIOD = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
 
 // SDL falls back to its invisible drivers when no display answers; a game nobody can see should fail instead.
 void allow_only_visible_video_drivers() {
@@ -86,8 +80,7 @@ int run_window(SDL_Renderer* renderer, const WindowSettings& settings, const Fra
     for (const std::uint16_t size : settings.text_sizes) atlas_for(painter, size);
     DrawList list;
     FrameInput input;  // the first frame's duration is 1/60 s
-    Clock::time_point previous_end = Clock::now();
-    Clock::time_point deadline = previous_end + FRAME_PERIOD;
+    FramePacer pacer = start_pacing();
     for (;;) {
         // Events are drained right before the update, so a key down when a frame starts acts in it.
         SDL_Event event;
@@ -104,18 +97,7 @@ int run_window(SDL_Renderer* renderer, const WindowSettings& settings, const Fra
         input.keys.pressed = 0;
         paint(painter, list);
         SDL_RenderPresent(renderer);
-
-        const Clock::time_point now = Clock::now();
-        if (now < deadline) {
-            std::this_thread::sleep_until(deadline);
-            deadline += FRAME_PERIOD;
-        } else {
-            // Fell behind (a stall, a slow present): start a fresh cadence rather than rush to catch up.
-            deadline = now + FRAME_PERIOD;
-        }
-        const Clock::time_point end = Clock::now();
-        input.dt = std::chrono::duration<float>(end - previous_end).count();
-        previous_end = end;
+        input.dt = end_frame(pacer);
     }
 }
 

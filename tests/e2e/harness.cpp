@@ -134,24 +134,23 @@ void stop_x_server(XServer& server) {
     server.pid = -1;
 }
 
-Game spawn_game(const std::string& display, const std::vector<std::string>& wrapper, const std::string& binary) {
+Game spawn_game(const std::string& display, const Launch& launch) {
     Game game;
     static int serial = 0;
     game.stderr_path = std::string(VIMBRA_E2E_ARTIFACTS) + "/game-stderr-" + std::to_string(getpid()) + "-" +
                        std::to_string(serial++) + ".txt";
     game.started = Clock::now();
-    std::vector<std::string> argv = wrapper;
-    argv.push_back(binary);
+    std::vector<std::string> argv = launch.wrapper;
+    argv.push_back(launch.binary);
     game.pid = spawn(argv, environment_with_display(display), game.stderr_path);
     return game;
 }
 
-Game start_game(const XServer& server, const std::vector<std::string>& wrapper, Seconds patience,
-                const std::string& binary) {
-    Game game = spawn_game(server.display, wrapper, binary);
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(patience);
+Game start_game(const XServer& server, const Launch& launch) {
+    Game game = spawn_game(server.display, launch);
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(launch.patience);
     for (;;) {
-        game.window = find_window(server.x, "Vimbra");
+        game.window = find_window(server.x, launch.title);
         XWindowAttributes attributes;
         if (game.window != 0 && XGetWindowAttributes(server.x, game.window, &attributes) &&
             attributes.map_state == IsViewable) {

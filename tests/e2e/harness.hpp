@@ -56,13 +56,19 @@ struct Region {
 XServer start_x_server();
 void stop_x_server(XServer& server);
 
-// Starts the game on the server (through `wrapper`, such as valgrind, if given) and waits until its window shows
-// a first frame; the window then has the keyboard focus.
-Game start_game(const XServer& server, const std::vector<std::string>& wrapper = {}, Seconds patience = Seconds(10),
-                const std::string& binary = VIMBRA_BINARY);
-// Starts the game with DISPLAY set to `display`, without waiting for any window.
-Game spawn_game(const std::string& display, const std::vector<std::string>& wrapper = {},
-                const std::string& binary = VIMBRA_BINARY);
+// How to start a program under test: the game itself by default.
+struct Launch {
+    std::string binary = VIMBRA_BINARY;
+    std::vector<std::string> wrapper;  // such as valgrind and its options
+    std::string title = "Vimbra";      // of the window to wait for
+    Seconds patience = Seconds(10);    // for the first frame
+};
+
+// Starts the program on the server and waits until its window shows a first frame; the window then has the
+// keyboard focus.
+Game start_game(const XServer& server, const Launch& launch = {});
+// Starts the program with DISPLAY set to `display`, without waiting for any window.
+Game spawn_game(const std::string& display, const Launch& launch = {});
 // Waits for the process to end; its exit status, or nothing if it was still running after `timeout`.
 std::optional<int> wait_exit(Game& game, Seconds timeout);
 // Kills the game if it still runs.

@@ -121,7 +121,7 @@ TEST_F(Package, PackagedGameStartsAndClosesWithZero) {
     const fs::path binary = ROOT / "usr/bin/vimbra";
     ASSERT_TRUE(fs::exists(binary));
     XServer server = start_x_server();
-    Game game = start_game(server, {}, Seconds(10), binary.string());
+    Game game = start_game(server, {.binary = binary.string()});
     request_close(server, game);
     EXPECT_EQ(wait_exit(game, Seconds(2)), 0);
     kill_game(game);

@@ -93,11 +93,10 @@ TEST_F(Robustness, SoakOfRandomKeysKeepsTheGameAliveAndItsMemoryFlat) {
 
 TEST_F(Robustness, MemcheckFindsNoInvalidAccessOrDefiniteLeak) {
     const std::string log = std::string(VIMBRA_E2E_ARTIFACTS) + "/memcheck.log";
-    game = start_game(
-        server,
-        {"valgrind", "--error-exitcode=99", "--num-callers=40", "--leak-check=full", "--show-leak-kinds=definite",
-         "--errors-for-leak-kinds=definite", "--suppressions=" VIMBRA_VALGRIND_SUPPRESSIONS, "--log-file=" + log},
-        Seconds(120));
+    game = start_game(server, {.wrapper = {"valgrind", "--error-exitcode=99", "--num-callers=40", "--leak-check=full",
+                                           "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
+                                           "--suppressions=" VIMBRA_VALGRIND_SUPPRESSIONS, "--log-file=" + log},
+                               .patience = Seconds(120)});
     // Play a little: steer, reach walls, and let the chaser move.
     for (const char* key : {"Down", "Right", "Up", "Left"}) {
         key_down(server, key);

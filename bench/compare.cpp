@@ -1,0 +1,118 @@
+// Runs the game and the floor (a bare SDL2 window with the same renderer and pacing) one after the other on
+// private Xvfb servers, and prints each figure with its ratio to the floor.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "harness.hpp"
+
+namespace {
+
+using namespace e2e;
+
+constexpr double MEASURE_SECONDS = 10;
+constexpr int ROUNDS = 3;
+
+// User plus system CPU time of a process, in seconds.
+double cpu_seconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long peak_resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// Share of one core over the next MEASURE_SECONDS.
+double cpu_share(pid_t pid) {
+    const double before = cpu_seconds(pid);
+    sleep_for(Seconds(MEASURE_SECONDS));
+    return (cpu_seconds(pid) - before) / MEASURE_SECONDS;
+}
+
+struct Figures {
+    double startup = 0, playing = 0, end_screen = 0, hidden = 0;
+    long peak_kib = 0;
+};
+
+Figures measure(const Launch& launch, bool is_game) {
+    XServer server = start_x_server();
+    Figures f;
+    Game game = start_game(server, launch);
+    f.startup = elapsed(game);
+    sleep_for(Seconds(1));
+    f.playing = cpu_share(game.pid);
+    if (is_game) {
+        // The same moves as the defeat scenario: down against the wall, right, then S held until caught.
+        key_down(server, "s");
+        sleep_for(Seconds(0.3));
+        key_up(server, "s");
+        key_down(server, "d");
+        sleep_for(Seconds(0.1));
+        key_up(server, "d");
+        key_down(server, "s");
+        sleep_for(Seconds(10));
+        key_up(server, "s");
+        f.end_screen = cpu_share(game.pid);
+    }
+    // No window manager runs here to minimize to; unmapping is what minimizing does to the window itself.
+    XUnmapWindow(server.x, game.window);
+    XSync(server.x, False);
+    sleep_for(Seconds(1));
+    f.hidden = cpu_share(game.pid);
+    f.peak_kib = peak_resident_kib(game.pid);
+    request_close(server, game);
+    wait_exit(game, Seconds(2));
+    kill_game(game);
+    stop_x_server(server);
+    return f;
+}
+
+void row(const char* what, double game, double floor, const char* unit, double scale = 1) {
+    std::printf("| %-34s | %10.2f %-3s | %10.2f %-3s | %5.2f |\n", what, game * scale, unit, floor * scale, unit,
+                floor > 0 ? game / floor : 0.0);
+}
+
+}  // namespace
+
+int main() {
+    Figures game{}, floor{};
+    for (int round = 0; round < ROUNDS; ++round) {
+        const Figures g = measure({}, true);
+        const Figures f = measure({.binary = VIMBRA_FLOOR_BINARY, .wrapper = {}, .title = "Vimbra floor"}, false);
+        std::fprintf(stderr, "round %d: game %.3f s %.3f cpu %ld KiB; floor %.3f s %.3f cpu %ld KiB\n", round + 1,
+                     g.startup, g.playing, g.peak_kib, f.startup, f.playing, f.peak_kib);
+        game.startup += g.startup / ROUNDS;
+        game.playing += g.playing / ROUNDS;
+        game.end_screen += g.end_screen / ROUNDS;
+        game.hidden += g.hidden / ROUNDS;
+        game.peak_kib = std::max(game.peak_kib, g.peak_kib);
+        floor.startup += f.startup / ROUNDS;
+        floor.playing += f.playing / ROUNDS;
+        floor.hidden += f.hidden / ROUNDS;
+        floor.peak_kib = std::max(floor.peak_kib, f.peak_kib);
+    }
+    std::printf("Averages of %d rounds; CPU as a share of one core over %.0f s.\n\n", ROUNDS, MEASURE_SECONDS);
+    std::printf("| %-34s | %14s | %14s | %5s |\n", "figure", "game", "floor", "ratio");
+    std::printf("|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(16, '-').c_str(),
+                std::string(16, '-').c_str(), std::string(7, '-').c_str());
+    row("CPU while playing", game.playing, floor.playing, "%", 100);
+    row("CPU on the Defeat screen", game.end_screen, floor.playing, "%", 100);
+    row("CPU while hidden (unmapped)", game.hidden, floor.hidden, "%", 100);
+    row("peak resident memory", static_cast<double>(game.peak_kib), static_cast<double>(floor.peak_kib), "KiB");
+    row("start-up to first frame shown", game.startup, floor.startup, "ms", 1000);
+    return 0;
+}
