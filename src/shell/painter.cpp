@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "shell/font_data.hpp"
 
@@ -58,53 +60,90 @@ void set_color(SDL_Renderer* renderer, Rgba c) {
 }
 
 // Both edges are rounded to whole pixels so that neighbouring rectangles neither gap nor overlap.
-SDL_Rect pixel_rect(Vector2 top_left, Vector2 size) {
+SDL_FRect pixel_rect(Vector2 top_left, Vector2 size) {
     const int x0 = snap(top_left.x);
     const int y0 = snap(top_left.y);
-    return {x0, y0, snap(top_left.x + size.x) - x0, snap(top_left.y + size.y) - y0};
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(snap(top_left.x + size.x) - x0),
+            static_cast<float>(snap(top_left.y + size.y) - y0)};
 }
 
-void paint_outline(SDL_Renderer* renderer, const DrawCmd& cmd) {
-    const SDL_Rect r = pixel_rect(cmd.p0, cmd.p1);
-    if (r.w <= 0 || r.h <= 0) return;
+// The outline's band as up to four rects that do not overlap, so that a translucent band blends once.
+int outline_sides(const DrawCmd& cmd, SDL_FRect sides[4]) {
+    const SDL_FRect r = pixel_rect(cmd.p0, cmd.p1);
+    if (r.w <= 0 || r.h <= 0) return 0;
     // The band is half the line thickness, but never thinner than one pixel, or a 1-pixel line would vanish.
-    const int band = std::min({std::max(1, snap(cmd.value * 0.5f)), (r.w + 1) / 2, (r.h + 1) / 2});
-    const SDL_Rect sides[4] = {
-        {r.x, r.y, r.w, band},
-        {r.x, r.y + r.h - band, r.w, band},
-        {r.x, r.y + band, band, r.h - 2 * band},
-        {r.x + r.w - band, r.y + band, band, r.h - 2 * band},
-    };
-    set_color(renderer, cmd.color);
-    SDL_RenderFillRects(renderer, sides, r.h > 2 * band ? 4 : 2);
+    const float band = std::min({std::max(1.0f, std::round(cmd.value * 0.5f)), std::floor((r.w + 1) / 2),
+                                 std::floor((r.h + 1) / 2)});
+    sides[0] = {r.x, r.y, r.w, band};
+    sides[1] = {r.x, r.y + r.h - band, r.w, band};
+    sides[2] = {r.x, r.y + band, band, r.h - 2 * band};
+    sides[3] = {r.x + r.w - band, r.y + band, band, r.h - 2 * band};
+    return r.h > 2 * band ? 4 : 2;
 }
 
-// Fills the 20-gon row by row: a pixel belongs to it when its centre does (top and left edges included).
-// One span per row is far cheaper than twenty thin triangles in the software renderer.
-void paint_circle(Painter& painter, const DrawCmd& cmd) {
+// The 20-gon as one span per pixel row: a pixel belongs to it when its centre does (top and left edges
+// included). Spans are far cheaper than twenty thin triangles in the software renderer.
+void circle_spans(const DrawCmd& cmd, std::vector<SDL_FRect>& spans) {
+    spans.clear();
     const double cx = cmd.p0.x, cy = cmd.p0.y, r = cmd.value;
     if (!(r > 0)) return;
-    painter.spans.clear();
     const int first_row = static_cast<int>(std::ceil(cy - r - 0.5));
     const int end_row = static_cast<int>(std::ceil(cy + r - 0.5));
     for (int y = first_row; y < end_row; ++y) {
         const double w = r * half_width(std::fabs(y + 0.5 - cy) / r);
         const int x0 = static_cast<int>(std::ceil(cx - w - 0.5));
         const int x1 = static_cast<int>(std::ceil(cx + w - 0.5));
-        if (x1 > x0) painter.spans.push_back({x0, y, x1 - x0, 1});
+        if (x1 > x0)
+            spans.push_back({static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1.0f});
     }
-    set_color(painter.renderer, cmd.color);
-    SDL_RenderFillRects(painter.renderer, painter.spans.data(), static_cast<int>(painter.spans.size()));
+}
+
+void batch_vertices(Painter& painter, const SDL_Vertex* corners, std::initializer_list<int> order) {
+    const int base = static_cast<int>(painter.batch_vertices.size());
+    for (std::size_t i = 0; i < 4 && i < order.size(); ++i) painter.batch_vertices.push_back(corners[i]);
+    for (const int corner : order) painter.batch_indices.push_back(base + corner);
+}
+
+// Paints the queued shapes in one call: a GPU renderer pays per call far more than per pixel.
+void flush_batch(Painter& painter) {
+    if (painter.batch_indices.empty()) return;
+    SDL_SetRenderDrawBlendMode(painter.renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(painter.renderer, nullptr, painter.batch_vertices.data(),
+                       static_cast<int>(painter.batch_vertices.size()), painter.batch_indices.data(),
+                       static_cast<int>(painter.batch_indices.size()));
+    painter.batch_vertices.clear();
+    painter.batch_indices.clear();
+}
+
+void paint_rects(Painter& painter, const SDL_FRect* rects, std::size_t count, Rgba color) {
+    if (painter.batched) {
+        const SDL_Color c = to_sdl(color);
+        for (std::size_t i = 0; i < count; ++i) {
+            const SDL_FRect& r = rects[i];
+            const SDL_Vertex corners[4] = {{{r.x, r.y}, c, {0, 0}},
+                                           {{r.x + r.w, r.y}, c, {0, 0}},
+                                           {{r.x + r.w, r.y + r.h}, c, {0, 0}},
+                                           {{r.x, r.y + r.h}, c, {0, 0}}};
+            batch_vertices(painter, corners, {0, 1, 2, 0, 2, 3});
+        }
+        return;
+    }
+    set_color(painter.renderer, color);
+    // SDL copies the rects of one call, through the heap once they pass 128 bytes; small batches stay on its stack.
+    constexpr std::size_t batch = 128 / sizeof(SDL_FRect) - 1;
+    for (std::size_t at = 0; at < count; at += batch)
+        SDL_RenderFillRectsF(painter.renderer, rects + at, static_cast<int>(std::min(batch, count - at)));
 }
 
 void paint_triangle(Painter& painter, const DrawCmd& cmd) {
     const SDL_Color color = to_sdl(cmd.color);
-    set_blend_for(painter.renderer, color.a);
     const SDL_Vertex corners[3] = {
         {{cmd.p0.x, cmd.p0.y}, color, {0, 0}},
         {{cmd.p1.x, cmd.p1.y}, color, {0, 0}},
         {{cmd.p2.x, cmd.p2.y}, color, {0, 0}},
     };
+    if (painter.batched) return batch_vertices(painter, corners, {0, 1, 2});
+    set_blend_for(painter.renderer, color.a);
     SDL_RenderGeometry(painter.renderer, nullptr, corners, 3, nullptr, 0);
 }
 
@@ -188,6 +227,10 @@ TTF_Font* open_builtin_font(std::uint16_t size) {
 Painter make_painter(SDL_Renderer* renderer) {
     Painter painter;
     painter.renderer = renderer;
+    SDL_RendererInfo info{};
+    // SDL's software renderer fills rects at memory speed but rasterises triangles slowly; the others pay per
+    // call, so there the shapes between two texts go out as one call.
+    painter.batched = SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) != "software";
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return painter;
 }
@@ -211,25 +254,33 @@ const GlyphAtlas* atlas_for(Painter& painter, std::uint16_t size) {
 const Glyph& glyph_for(const GlyphAtlas& atlas, char32_t cp) { return cp < 256 ? atlas.latin1[cp] : atlas.fallback; }
 
 void paint(Painter& painter, const DrawList& list) {
-    SDL_Renderer* renderer = painter.renderer;
+    SDL_FRect rects[4];
     for (const DrawCmd& cmd : list.cmds) {
         switch (cmd.shape) {
             case Shape::Clear:
-                set_color(renderer, cmd.color);
-                SDL_RenderClear(renderer);
+                flush_batch(painter);
+                set_color(painter.renderer, cmd.color);
+                SDL_RenderClear(painter.renderer);
                 break;
-            case Shape::FillRect: {
-                const SDL_Rect r = pixel_rect(cmd.p0, cmd.p1);
-                set_color(renderer, cmd.color);
-                SDL_RenderFillRect(renderer, &r);
+            case Shape::FillRect:
+                rects[0] = pixel_rect(cmd.p0, cmd.p1);
+                paint_rects(painter, rects, 1, cmd.color);
                 break;
-            }
-            case Shape::RectOutline: paint_outline(renderer, cmd); break;
-            case Shape::FillCircle: paint_circle(painter, cmd); break;
+            case Shape::RectOutline:
+                paint_rects(painter, rects, static_cast<std::size_t>(outline_sides(cmd, rects)), cmd.color);
+                break;
+            case Shape::FillCircle:
+                circle_spans(cmd, painter.spans);
+                paint_rects(painter, painter.spans.data(), painter.spans.size(), cmd.color);
+                break;
             case Shape::FillTriangle: paint_triangle(painter, cmd); break;
-            case Shape::Text: paint_text(painter, list, cmd); break;
+            case Shape::Text:
+                flush_batch(painter);
+                paint_text(painter, list, cmd);
+                break;
         }
     }
+    flush_batch(painter);
 }
 
 }  // namespace vimbra

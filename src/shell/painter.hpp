@@ -32,7 +32,10 @@ struct GlyphAtlas {
 struct Painter {
     SDL_Renderer* renderer = nullptr;
     std::vector<GlyphAtlas> atlases;
-    std::vector<SDL_Rect> spans;  // scratch for circles, reused across frames
+    std::vector<SDL_FRect> spans;  // scratch for circles, reused across frames
+    bool batched = false;          // shapes between two texts go out as one geometry call
+    std::vector<SDL_Vertex> batch_vertices;
+    std::vector<int> batch_indices;
 };
 
 // A painter for the renderer; the built-in font must be initialised (TTF_Init).

@@ -1,0 +1,93 @@
+// Steady frames allocate nothing: counted exactly with a replaced operator new and SDL's memory hooks.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "main/frame.hpp"
+#include "shell/offscreen.hpp"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+SDL_malloc_func sdl_malloc;
+SDL_calloc_func sdl_calloc;
+SDL_realloc_func sdl_realloc;
+SDL_free_func sdl_free;
+
+void* counting_malloc(size_t size) {
+    ++allocations;
+    return sdl_malloc(size);
+}
+void* counting_calloc(size_t count, size_t size) {
+    ++allocations;
+    return sdl_calloc(count, size);
+}
+void* counting_realloc(void* p, size_t size) {
+    ++allocations;
+    return sdl_realloc(p, size);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vimbra {
+namespace {
+
+constexpr FrameInput STEADY{.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}};
+
+// Allocations made by `frames` frames of the state, after a warm-up.
+long allocations_in(GameState& state, DrawList& list, int frames, Offscreen* target = nullptr) {
+    for (int i = 0; i < 120; ++i) {
+        run_frame(state, STEADY, list);
+        if (target != nullptr) render_offscreen(*target, list);
+    }
+    const long before = allocations;
+    for (int i = 0; i < frames; ++i) {
+        run_frame(state, STEADY, list);
+        if (target != nullptr) render_offscreen(*target, list);
+    }
+    return allocations - before;
+}
+
+TEST(Allocations, SteadyPlayingAndEndScreenFramesMakeNone) {
+    struct Case {
+        const char* what;
+        bool game_over, won;
+    } const cases[] = {{"playing", false, false}, {"Defeat screen", true, false}, {"Victory screen", false, true},
+                       {"both screens", true, true}};
+    for (const Case& c : cases) {
+        GameState state;
+        state.game_over = c.game_over;
+        state.won = c.won;
+        DrawList list;
+        EXPECT_EQ(allocations_in(state, list, 600), 0) << c.what;
+        EXPECT_EQ(is_playing(state), !c.game_over && !c.won) << c.what;
+    }
+}
+
+TEST(Allocations, PaintingSteadyFramesMakesNone) {
+    SDL_GetMemoryFunctions(&sdl_malloc, &sdl_calloc, &sdl_realloc, &sdl_free);
+    ASSERT_EQ(SDL_SetMemoryFunctions(counting_malloc, counting_calloc, counting_realloc, sdl_free), 0);
+    Offscreen target;
+    ASSERT_TRUE(open_offscreen(target, 608, 416));
+    for (const bool over : {false, true}) {
+        GameState state;
+        state.game_over = over;
+        DrawList list;
+        EXPECT_EQ(allocations_in(state, list, 300, &target), 0) << (over ? "Defeat screen" : "playing");
+    }
+    close_offscreen(target);
+}
+
+}  // namespace
+}  // namespace vimbra
