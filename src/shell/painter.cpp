@@ -99,6 +99,7 @@ void circle_spans(const DrawCmd& cmd, std::vector<SDL_FRect>& spans) {
 }
 
 void batch_vertices(Painter& painter, const SDL_Vertex* corners, std::initializer_list<int> order) {
+    painter.batch_opaque = painter.batch_opaque && corners[0].color.a == 255;
     const int base = static_cast<int>(painter.batch_vertices.size());
     for (std::size_t i = 0; i < 4 && i < order.size(); ++i) painter.batch_vertices.push_back(corners[i]);
     for (const int corner : order) painter.batch_indices.push_back(base + corner);
@@ -107,7 +108,8 @@ void batch_vertices(Painter& painter, const SDL_Vertex* corners, std::initialize
 // Paints the queued shapes in one call: a GPU renderer pays per call far more than per pixel.
 void flush_batch(Painter& painter) {
     if (painter.batch_indices.empty()) return;
-    SDL_SetRenderDrawBlendMode(painter.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(painter.renderer, painter.batch_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    painter.batch_opaque = true;
     SDL_RenderGeometry(painter.renderer, nullptr, painter.batch_vertices.data(),
                        static_cast<int>(painter.batch_vertices.size()), painter.batch_indices.data(),
                        static_cast<int>(painter.batch_indices.size()));

@@ -36,6 +36,7 @@ struct Painter {
     bool batched = false;          // shapes between two texts go out as one geometry call
     std::vector<SDL_Vertex> batch_vertices;
     std::vector<int> batch_indices;
+    bool batch_opaque = true;  // every queued shape is opaque, so the call needs no blending
 };
 
 // A painter for the renderer; the built-in font must be initialised (TTF_Init).
