@@ -106,11 +106,11 @@ void batch_vertices(Painter& painter, const SDL_Vertex* corners, std::initialize
 }
 
 // Paints the queued shapes in one call: a GPU renderer pays per call far more than per pixel.
-void flush_batch(Painter& painter) {
+void flush_batch(Painter& painter, SDL_Texture* texture = nullptr) {
     if (painter.batch_indices.empty()) return;
     SDL_SetRenderDrawBlendMode(painter.renderer, painter.batch_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     painter.batch_opaque = true;
-    SDL_RenderGeometry(painter.renderer, nullptr, painter.batch_vertices.data(),
+    SDL_RenderGeometry(painter.renderer, texture, painter.batch_vertices.data(),
                        static_cast<int>(painter.batch_vertices.size()), painter.batch_indices.data(),
                        static_cast<int>(painter.batch_indices.size()));
     painter.batch_vertices.clear();
@@ -159,12 +159,35 @@ void paint_text(Painter& painter, const DrawList& list, const DrawCmd& cmd) {
     const std::string_view text = text_of(list, cmd);
     const float advance = glyph_advance(size);
     const int baseline = snap(cmd.p0.y);
+    int atlas_w = 1, atlas_h = 1;
+    SDL_QueryTexture(atlas->texture, nullptr, nullptr, &atlas_w, &atlas_h);
     float pen = cmd.p0.x;
     for (std::size_t pos = 0; pos < text.size(); pen += advance) {
         const Glyph& glyph = glyph_for(*atlas, next_codepoint(text, pos));
         if (!glyph.present) continue;
         const SDL_Rect dest{snap(pen) + glyph.offset_x, baseline + glyph.offset_y, glyph.source.w, glyph.source.h};
-        SDL_RenderCopy(painter.renderer, atlas->texture, &glyph.source, &dest);
+        if (!painter.batched) {
+            SDL_RenderCopy(painter.renderer, atlas->texture, &glyph.source, &dest);
+            continue;
+        }
+        // The whole text as one textured call, the colour in the corners instead of the texture's mods.
+        const float x0 = static_cast<float>(dest.x), y0 = static_cast<float>(dest.y);
+        const float x1 = x0 + static_cast<float>(dest.w), y1 = y0 + static_cast<float>(dest.h);
+        const float u0 = static_cast<float>(glyph.source.x) / static_cast<float>(atlas_w);
+        const float v0 = static_cast<float>(glyph.source.y) / static_cast<float>(atlas_h);
+        const float u1 = static_cast<float>(glyph.source.x + glyph.source.w) / static_cast<float>(atlas_w);
+        const float v1 = static_cast<float>(glyph.source.y + glyph.source.h) / static_cast<float>(atlas_h);
+        const SDL_Vertex corners[4] = {{{x0, y0}, color, {u0, v0}},
+                                       {{x1, y0}, color, {u1, v0}},
+                                       {{x1, y1}, color, {u1, v1}},
+                                       {{x0, y1}, color, {u0, v1}}};
+        batch_vertices(painter, corners, {0, 1, 2, 0, 2, 3});
+    }
+    if (painter.batched) {
+        SDL_SetTextureColorMod(atlas->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(atlas->texture, 255);
+        painter.batch_opaque = false;
+        flush_batch(painter, atlas->texture);
     }
 }
 

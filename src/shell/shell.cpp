@@ -47,8 +47,15 @@ bool key_for(SDL_Scancode code, Key& key) {
     }
 }
 
-// Folds one event into the key state; returns false when the window was closed.
-bool handle_event(const SDL_Event& event, Keys& keys) {
+// What the events tell the frame loop.
+struct WindowState {
+    Keys keys;
+    bool visible = true;  // false while minimized or hidden: frames still run, but nothing is painted
+};
+
+// Folds one event into the window state; returns false when the window was closed.
+bool handle_event(const SDL_Event& event, WindowState& window) {
+    Keys& keys = window.keys;
     Key key{};
     switch (event.type) {
         case SDL_QUIT: return false;
@@ -80,12 +87,13 @@ int run_window(SDL_Renderer* renderer, const WindowSettings& settings, const Fra
     for (const std::uint16_t size : settings.text_sizes) atlas_for(painter, size);
     DrawList list;
     FrameInput input;  // the first frame's duration is 1/60 s
+    WindowState window;
     FramePacer pacer = start_pacing();
     for (;;) {
         // Events are drained right before the update, so a key down when a frame starts acts in it.
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            if (!handle_event(event, input.keys)) {
+            if (!handle_event(event, window)) {
                 destroy_painter(painter);
                 return 0;
             }
@@ -93,10 +101,14 @@ int run_window(SDL_Renderer* renderer, const WindowSettings& settings, const Fra
         SDL_GetRendererOutputSize(renderer, &width, &height);
         input.surface = {static_cast<float>(width), static_cast<float>(height)};
 
+        input.keys = window.keys;
         frame(input, list);
-        input.keys.pressed = 0;
-        paint(painter, list);
-        SDL_RenderPresent(renderer);
+        window.keys.pressed = 0;
+        // The game goes on while nobody can see it, but painting it would only cost the player battery.
+        if (window.visible) {
+            paint(painter, list);
+            SDL_RenderPresent(renderer);
+        }
         input.dt = end_frame(pacer);
     }
 }
