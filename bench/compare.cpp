@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -68,9 +69,11 @@ Figures measure(const Launch& launch, bool is_game) {
         key_up(server, "s");
         f.end_screen = cpu_share(game.pid);
     }
-    // No window manager runs here to minimize to; unmapping is what minimizing does to the window itself.
-    XUnmapWindow(server.x, game.window);
-    XSync(server.x, False);
+    // No window manager runs here to minimize to; withdrawing the window, as xdotool does, is what minimizing
+    // does to the window itself.
+    const std::string unmap =
+        "DISPLAY=" + server.display + " xdotool windowunmap --sync " + std::to_string(game.window);
+    if (std::system(unmap.c_str()) != 0) std::fprintf(stderr, "could not hide the window\n");
     sleep_for(Seconds(1));
     f.hidden = cpu_share(game.pid);
     f.peak_kib = peak_resident_kib(game.pid);
