@@ -133,6 +133,15 @@ TEST_F(Scenario, StartShowsTheWindowTheMazeAndBothFigures) {
     EXPECT_EQ(hints.min_height, 416);
     EXPECT_EQ(hints.max_width, 608);
     EXPECT_EQ(hints.max_height, 416);
+    // A desktop window lets the compositor keep compositing: no request to bypass it.
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* value = nullptr;
+    XGetWindowProperty(server.x, game.window, XInternAtom(server.x, "_NET_WM_BYPASS_COMPOSITOR", False), 0, 1, False,
+                       AnyPropertyType, &type, &format, &items, &remaining, &value);
+    EXPECT_TRUE(items == 0 || *reinterpret_cast<long*>(value) == 0) << "asks the compositor to step aside";
+    if (value != nullptr) XFree(value);
 
     EXPECT_GT(find_colour(first, DARK_BLUE).count, 129 * 28 * 28) << "walls";
     EXPECT_GT(find_colour(first, WHITE, {0, 0, 200, 32}).count, 50) << "score line";
