@@ -29,14 +29,6 @@ double cpu_seconds(pid_t pid) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-long peak_resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 // Share of one core over the next MEASURE_SECONDS.
 double cpu_share(pid_t pid) {
     const double before = cpu_seconds(pid);
@@ -57,14 +49,7 @@ Figures measure(const Launch& launch, bool is_game) {
     sleep_for(Seconds(1));
     f.playing = cpu_share(game.pid);
     if (is_game) {
-        // The same moves as the defeat scenario: down against the wall, right, then S held until caught.
-        key_down(server, "s");
-        sleep_for(Seconds(0.3));
-        key_up(server, "s");
-        key_down(server, "d");
-        sleep_for(Seconds(0.1));
-        key_up(server, "d");
-        key_down(server, "s");
+        play_to_the_column_5_opening(server);  // caught about 9 s after the start
         sleep_for(Seconds(10));
         key_up(server, "s");
         f.end_screen = cpu_share(game.pid);
@@ -76,7 +61,7 @@ Figures measure(const Launch& launch, bool is_game) {
     if (std::system(unmap.c_str()) != 0) std::fprintf(stderr, "could not hide the window\n");
     sleep_for(Seconds(1));
     f.hidden = cpu_share(game.pid);
-    f.peak_kib = peak_resident_kib(game.pid);
+    f.peak_kib = status_kib(game.pid, "VmHWM");
     request_close(server, game);
     wait_exit(game, Seconds(2));
     kill_game(game);

@@ -272,6 +272,25 @@ Blob find_colour(const Image& image, Rgb colour, Region region, int tolerance) {
     return blob;
 }
 
+long status_kib(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+void play_to_the_column_5_opening(const XServer& server) {
+    sleep_for(Seconds(0.15));
+    key_down(server, "s");
+    sleep_for(Seconds(0.3));
+    key_up(server, "s");
+    key_down(server, "d");
+    sleep_for(Seconds(0.1));
+    key_up(server, "d");
+    key_down(server, "s");
+}
+
 double elapsed(const Game& game) { return Seconds(Clock::now() - game.started).count(); }
 
 void sleep_for(Seconds s) { std::this_thread::sleep_for(s); }

@@ -43,15 +43,6 @@ TEST_F(Robustness, LosingTheDisplayEndsTheGameWithAnError) {
     EXPECT_NE(*status, 0);
 }
 
-// Resident memory of a process, in KiB.
-long resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 // Random presses and releases of every game key, with R among them, for VIMBRA_SOAK_SECONDS (60 by default).
 TEST_F(Robustness, SoakOfRandomKeysKeepsTheGameAliveAndItsMemoryFlat) {
     const char* configured = std::getenv("VIMBRA_SOAK_SECONDS");
@@ -69,10 +60,10 @@ TEST_F(Robustness, SoakOfRandomKeysKeepsTheGameAliveAndItsMemoryFlat) {
         (down[k] ? key_up : key_down)(server, keys[k]);
         down[k] = !down[k];
         sleep_for(Seconds(std::uniform_real_distribution<double>(0.005, 0.15)(random)));
-        if (settled_kib < 0 && elapsed(game) >= settle) settled_kib = resident_kib(game.pid);
-        if (settled_kib >= 0) peak_kib = std::max(peak_kib, resident_kib(game.pid));
+        if (settled_kib < 0 && elapsed(game) >= settle) settled_kib = status_kib(game.pid, "VmRSS");
+        if (settled_kib >= 0) peak_kib = std::max(peak_kib, status_kib(game.pid, "VmRSS"));
         if (std::getenv("VIMBRA_SOAK_TRACE") != nullptr && checks % 100 == 0)
-            std::printf("[ soak ] %.0f s: %ld KiB\n", elapsed(game), resident_kib(game.pid));
+            std::printf("[ soak ] %.0f s: %ld KiB\n", elapsed(game), status_kib(game.pid, "VmRSS"));
         if (++checks % 50 == 0) {
             const Image now = screenshot(server, game);
             changed += !(now == previous);

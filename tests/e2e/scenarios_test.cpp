@@ -217,18 +217,6 @@ TEST_F(Scenario, ArrowKeysSteerAndTheMouthFacesTravel) {
     }
 }
 
-// Turns down against the wall below row 1, steps right along it, then holds S: the turn waits for the opening.
-void play_to_the_column_5_opening(const XServer& server) {
-    sleep_for(Seconds(0.15));
-    key_down(server, "s");
-    sleep_for(Seconds(0.3));
-    key_up(server, "s");
-    key_down(server, "d");
-    sleep_for(Seconds(0.1));
-    key_up(server, "d");
-    key_down(server, "s");
-}
-
 TEST_F(Scenario, LetterKeysSteerAndAHeldTurnIsTakenAtTheNextOpening) {
     game = start_game(server);
     play_to_the_column_5_opening(server);
