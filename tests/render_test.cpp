@@ -105,6 +105,33 @@ TEST_F(RenderTest, DefeatAndVictoryScreens) {
     }
 }
 
+TEST_F(RenderTest, CircleIsATwentyGonWithACornerOnThePositiveXAxis) {
+    constexpr Vector2 c{300.5f, 200.5f};
+    constexpr float r = 150;
+    DrawList list;
+    clear_surface(list, BLACK);
+    fill_circle(list, c, r, WHITE);
+    render_offscreen(target, list);
+    const auto at = [&](double degrees, double radius) {
+        const double a = degrees * M_PI / 180;
+        return pixel_at(target, static_cast<int>(std::floor(c.x + radius * std::cos(a))),
+                        static_cast<int>(std::floor(c.y + radius * std::sin(a))));
+    };
+    struct Case {
+        const char* what;
+        double degrees, radius;
+        bool filled;
+    } const cases[] = {
+        {"near the corner on +x", 0, r - 1.5, true},
+        {"near the corner on -y", 270, r - 1.5, true},
+        {"near the corner at 18 degrees", 18, r - 1.5, true},
+        {"mid-edge lies inside the circle's true outline but outside the polygon", 9, r - 1.5, false},
+        {"just inside the mid-edge", 9, r * std::cos(M_PI / 20) - 1.5, true},
+        {"outside the corner", 0, r + 1.5, false},
+    };
+    for (const Case& k : cases) EXPECT_EQ(at(k.degrees, k.radius) == opaque(WHITE), k.filled) << k.what;
+}
+
 TEST_F(RenderTest, OutlineBandNeverVanishes) {
     struct Case {
         float thickness;
