@@ -1,4 +1,4 @@
-// Costs of one frame: the game's own work (update and draw list), and painting it with the software renderer.
+// Costs of one frame: the game's own work (update and draw list), and painting it into memory with the rasteriser.
 #include <benchmark/benchmark.h>
 
 #include "main/frame.hpp"
@@ -32,20 +32,21 @@ void EndScreenFrame(benchmark::State& bench) {
 }
 BENCHMARK(EndScreenFrame);
 
-void SoftwareRenderedFrame(benchmark::State& bench) {
+// One whole frame painted by the rasteriser into a 608 x 416 target in memory.
+void PaintedFrame(benchmark::State& bench, bool game_over) {
     Offscreen target;
-    if (!open_offscreen(target, 608, 416)) {
-        bench.SkipWithError(SDL_GetError());
-        return;
-    }
+    open_offscreen(target, 608, 416);
     GameState state;
+    state.game_over = game_over;
     DrawList list;
     run_frame(state, STEADY, list);
-    render_offscreen(target, list);  // builds the glyph atlas once
-    for (auto _ : bench) render_offscreen(target, list);
-    close_offscreen(target);
+    for (auto _ : bench) {
+        render_offscreen(target, list);
+        benchmark::DoNotOptimize(target.pixels.data());
+    }
 }
-BENCHMARK(SoftwareRenderedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PaintedFrame, playing, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PaintedFrame, defeat_screen, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

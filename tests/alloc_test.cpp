@@ -1,4 +1,4 @@
-// Steady frames allocate nothing: counted exactly with a replaced operator new and SDL's memory hooks.
+// Steady frames allocate nothing: counted exactly with a replaced operator new.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,24 +11,6 @@
 namespace {
 
 std::atomic<long> allocations{0};
-
-SDL_malloc_func sdl_malloc;
-SDL_calloc_func sdl_calloc;
-SDL_realloc_func sdl_realloc;
-SDL_free_func sdl_free;
-
-void* counting_malloc(size_t size) {
-    ++allocations;
-    return sdl_malloc(size);
-}
-void* counting_calloc(size_t count, size_t size) {
-    ++allocations;
-    return sdl_calloc(count, size);
-}
-void* counting_realloc(void* p, size_t size) {
-    ++allocations;
-    return sdl_realloc(p, size);
-}
 
 }  // namespace
 
@@ -63,7 +45,9 @@ TEST(Allocations, SteadyPlayingAndEndScreenFramesMakeNone) {
     struct Case {
         const char* what;
         bool game_over, won;
-    } const cases[] = {{"playing", false, false}, {"Defeat screen", true, false}, {"Victory screen", false, true},
+    } const cases[] = {{"playing", false, false},
+                       {"Defeat screen", true, false},
+                       {"Victory screen", false, true},
                        {"both screens", true, true}};
     for (const Case& c : cases) {
         GameState state;
@@ -76,8 +60,6 @@ TEST(Allocations, SteadyPlayingAndEndScreenFramesMakeNone) {
 }
 
 TEST(Allocations, PaintingSteadyFramesMakesNone) {
-    SDL_GetMemoryFunctions(&sdl_malloc, &sdl_calloc, &sdl_realloc, &sdl_free);
-    ASSERT_EQ(SDL_SetMemoryFunctions(counting_malloc, counting_calloc, counting_realloc, sdl_free), 0);
     Offscreen target;
     ASSERT_TRUE(open_offscreen(target, 608, 416));
     for (const bool over : {false, true}) {

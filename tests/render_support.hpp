@@ -11,7 +11,7 @@ namespace vimbra {
 // A 608 x 416 offscreen target, opened for each test.
 class OffscreenTest : public ::testing::Test {
    protected:
-    void SetUp() override { ASSERT_TRUE(open_offscreen(target, 608, 416)) << SDL_GetError(); }
+    void SetUp() override { ASSERT_TRUE(open_offscreen(target, 608, 416)); }
     void TearDown() override { close_offscreen(target); }
 
     // Saves the picture next to the tests, for looking at.

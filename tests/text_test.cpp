@@ -1,8 +1,8 @@
-#include <SDL2/SDL_ttf.h>
-
 #include "draw/actors.hpp"
+#include "main/frame.hpp"
 #include "render_support.hpp"
 #include "rules/end_screens.hpp"
+#include "shell/glyphs.hpp"
 
 namespace vimbra {
 namespace {
@@ -15,8 +15,8 @@ struct Ink {
 
 Ink ink_of(const Offscreen& target) {
     Ink ink;
-    for (int y = 0; y < target.surface->h; ++y)
-        for (int x = 0; x < target.surface->w; ++x)
+    for (int y = 0; y < target.height; ++y)
+        for (int x = 0; x < target.width; ++x)
             if (pixel_at(target, x, y).r > 0) {
                 ink.left = std::min(ink.left, x);
                 ink.right = std::max(ink.right, x);
@@ -61,43 +61,41 @@ TEST_F(TextTest, CapitalsStandOnTheBaseline) {
     EXPECT_EQ(ink_of(target).bottom, 199);
 }
 
-TEST_F(TextTest, SwedishLettersHaveRealGlyphs) {
-    TTF_Font* font = open_builtin_font(34);
-    ASSERT_NE(font, nullptr);
-    // A code point the face lacks renders as its replacement box; the game's letters must not.
-    const auto bitmap = [&](char32_t cp) {
-        SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
-        std::vector<std::uint8_t> alpha;
-        for (int y = 0; y < s->h; ++y)
-            for (int x = 0; x < s->w; ++x) {
-                Uint8 r, g, b, a;
-                SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b, &a);
-                alpha.push_back(a);
-            }
-        SDL_FreeSurface(s);
-        return alpha;
-    };
-    const auto missing = bitmap(0xE000);
-    for (char32_t cp : {U'Ä', U'ä', U'ö'}) {
-        EXPECT_NE(TTF_GlyphIsProvided32(font, cp), 0) << static_cast<unsigned>(cp);
-        EXPECT_NE(bitmap(cp), missing) << static_cast<unsigned>(cp);
-        EXPECT_NE(bitmap(cp), bitmap(cp == U'Ä' ? U'A' : cp == U'ä' ? U'a' : U'o')) << "the dots are drawn";
+TEST(BakedGlyphs, SwedishLettersHaveRealGlyphs) {
+    for (const BakedFace& face : baked_faces()) {
+        for (const auto& [letter, base] : {std::pair{U'Ä', U'A'}, {U'ä', U'a'}, {U'ö', U'o'}}) {
+            const BakedGlyph& g = baked_glyph(face, letter);
+            ASSERT_GT(g.width, 0) << static_cast<unsigned>(letter) << " at " << face.size;
+            EXPECT_LT(g.offset_y, baked_glyph(face, base).offset_y) << "the dots are drawn, at " << face.size;
+        }
     }
-    TTF_CloseFont(font);
 }
 
-TEST_F(TextTest, MeasuredAdvanceIsTheFontsOwn) {
-    for (const std::uint16_t size : {TITLE_SIZE, PROMPT_SIZE, SCORE_SIZE}) {
-        TTF_Font* font = open_builtin_font(size);
-        ASSERT_NE(font, nullptr);
-        for (char32_t cp :
-             std::u32string_view(U"SPELET ÄR SLUT DU VANN! Tryck R för att starta om spela igen Poäng: 0123456789")) {
-            int minx, maxx, miny, maxy, advance;
-            ASSERT_EQ(TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance), 0);
-            EXPECT_EQ(advance, glyph_advance(size)) << static_cast<unsigned>(cp) << " at " << size;
+TEST(BakedGlyphs, EveryTextSizeTheGameDrawsIsBakedWithItsMeasuredAdvance) {
+    struct Case {
+        const char* what;
+        bool game_over, won;
+    } const cases[] = {{"playing", false, false}, {"Defeat screen", true, false}, {"Victory screen", false, true}};
+    for (const Case& c : cases) {
+        GameState state;
+        state.game_over = c.game_over;
+        state.won = c.won;
+        DrawList list;
+        run_frame(state, {.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}}, list);
+        for (const DrawCmd& cmd : list.cmds) {
+            if (cmd.shape != Shape::Text) continue;
+            const BakedFace* face = baked_face(static_cast<std::uint16_t>(cmd.value));
+            ASSERT_NE(face, nullptr) << c.what << ": size " << cmd.value;
+            EXPECT_EQ(face->advance, glyph_advance(face->size)) << c.what;
         }
-        TTF_CloseFont(font);
     }
+}
+
+TEST(BakedGlyphs, BeyondLatin1IsAQuestionMarkAndControlsAreBlank) {
+    const BakedFace& face = baked_faces().front();
+    EXPECT_EQ(&baked_glyph(face, U'€'), &baked_glyph(face, U'?'));
+    EXPECT_EQ(baked_glyph(face, U'\n').width, 0);
+    EXPECT_EQ(baked_glyph(face, U' ').width, 0);
 }
 
 }  // namespace

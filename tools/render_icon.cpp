@@ -1,5 +1,5 @@
 // Renders the game's icon, the player's disc and mouth on the maze floor, with the game's own drawing code:
-// PNGs at the given sizes through the software renderer, and the same draw list as an SVG.
+// PNGs at the given sizes through its rasteriser, and the same draw list as an SVG.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         const int size = std::atoi(argv[i]);
         Offscreen target;
         if (!open_offscreen(target, size, size)) {
-            std::fprintf(stderr, "%s\n", SDL_GetError());
+            std::fprintf(stderr, "%s: not an icon size\n", argv[i]);
             return 1;
         }
         render_offscreen(target, icon(static_cast<float>(size)));

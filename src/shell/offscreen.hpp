@@ -1,20 +1,19 @@
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "draw/draw_list.hpp"
-#include "shell/painter.hpp"
+#include "shell/raster.hpp"
 
 namespace vimbra {
 
-// A draw list target without a window: SDL's software renderer into a memory surface.
+// A draw list target without a window: the game's rasteriser into memory.
 struct Offscreen {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Painter painter;
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row after row
+    int width = 0;
+    int height = 0;
 };
 
 // One pixel as 8-bit channels.
@@ -23,19 +22,19 @@ struct Pixel {
     friend constexpr bool operator==(Pixel, Pixel) = default;
 };
 
-// Opens a surface of the given size; false (with SDL_GetError) if it cannot.
+// Opens a transparent black target of the given size; false if the size is not positive.
 bool open_offscreen(Offscreen& out, int width, int height);
 
-// Frees the surface, the renderer and the glyph atlases.
+// Frees the pixels.
 void close_offscreen(Offscreen& offscreen);
 
-// Paints the list over the surface's current pixels.
+// Paints the list over the target's current pixels.
 void render_offscreen(Offscreen& offscreen, const DrawList& list);
 
-// The pixel at (x, y); transparent black outside the surface.
+// The pixel at (x, y); transparent black outside the target.
 Pixel pixel_at(const Offscreen& offscreen, int x, int y);
 
-// Writes the surface as an RGBA PNG; false on failure.
+// Writes the target as an RGBA PNG; false on failure.
 bool save_png(const Offscreen& offscreen, const std::string& path);
 
 }  // namespace vimbra

@@ -1,14 +1,13 @@
 #include "shell/shell.hpp"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "shell/pacing.hpp"
-#include "shell/painter.hpp"
+#include "shell/screen.hpp"
 
 namespace vimbra {
 namespace {
@@ -71,9 +70,16 @@ bool handle_event(const SDL_Event& event, WindowState& window) {
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_FOCUS_LOST: keys.held = 0; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: keys.held = 0; break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    keys.held = 0;
+                    window.visible = false;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_EXPOSED: window.visible = true; break;
                 default: break;
             }
             break;
@@ -82,9 +88,8 @@ bool handle_event(const SDL_Event& event, WindowState& window) {
     return true;
 }
 
-int run_window(SDL_Renderer* renderer, const WindowSettings& settings, const FrameProcedure& frame) {
-    Painter painter = make_painter(renderer);
-    for (const std::uint16_t size : settings.text_sizes) atlas_for(painter, size);
+int run_window(SDL_Window* sdl_window, const FrameProcedure& frame) {
+    Screen screen{.window = sdl_window};
     DrawList list;
     FrameInput input;  // the first frame's duration is 1/60 s
     WindowState window;
@@ -94,20 +99,20 @@ int run_window(SDL_Renderer* renderer, const WindowSettings& settings, const Fra
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (!handle_event(event, window)) {
-                destroy_painter(painter);
+                close_screen(screen);
                 return 0;
             }
         int width = 0, height = 0;
-        SDL_GetRendererOutputSize(renderer, &width, &height);
+        SDL_GetWindowSize(sdl_window, &width, &height);
         input.surface = {static_cast<float>(width), static_cast<float>(height)};
 
         input.keys = window.keys;
         frame(input, list);
         window.keys.pressed = 0;
         // The game goes on while nobody can see it, but painting it would only cost the player battery.
-        if (window.visible) {
-            paint(painter, list);
-            SDL_RenderPresent(renderer);
+        if (window.visible && !present(screen, list)) {
+            close_screen(screen);
+            return fail();
         }
         input.dt = end_frame(pacer);
     }
@@ -120,19 +125,12 @@ int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     allow_only_visible_video_drivers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
-    if (TTF_Init() != 0) {
-        const int status = fail();
-        SDL_Quit();
-        return status;
-    }
+    prefer_native_framebuffer();
     const Uint32 flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           settings.width, settings.height, flags);
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    const int status = renderer != nullptr ? run_window(renderer, settings, frame) : fail();
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    const int status = window != nullptr ? run_window(window, frame) : fail();
     if (window != nullptr) SDL_DestroyWindow(window);
-    TTF_Quit();
     SDL_Quit();
     return status;
 }

@@ -16,7 +16,7 @@ struct WindowSettings {
     int width = 0;
     int height = 0;
     bool resizable = false;
-    // Text sizes to rasterise before the first frame, so that no later frame stalls on the font.
+    // Every text size the game draws at: their glyphs are rasterised when the game is built.
     std::vector<std::uint16_t> text_sizes;
 };
 

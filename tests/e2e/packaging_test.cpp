@@ -75,7 +75,7 @@ TEST_F(Package, ControlFieldsNameTheRuntimeLibrariesAndTheGamesSection) {
     EXPECT_NE(field("Description").find("maze game"), std::string::npos);
     const std::string depends = field("Depends");
     EXPECT_NE(depends.find("libsdl2-2.0-0"), std::string::npos) << depends;
-    EXPECT_NE(depends.find("libsdl2-ttf-2.0-0"), std::string::npos) << depends;
+    EXPECT_EQ(depends.find("ttf"), std::string::npos) << depends << ": the glyphs are built in";
     EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
 }
 

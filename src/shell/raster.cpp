@@ -1,0 +1,227 @@
+// The game's own rasteriser: a frame this small is cheaper to paint on the CPU straight into the window's pixels
+// than to hand to a GPU driver, and far cheaper than a software GPU driver.
+#include "shell/raster.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "shell/glyphs.hpp"
+
+namespace vimbra {
+namespace {
+
+constexpr std::uint32_t OPAQUE = 0xFF000000u;
+
+std::uint32_t channel(float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// A whole pixel coordinate; anything far off the target (or not a number) becomes a place just as far off it.
+int whole(double v) {
+    constexpr double FAR = 1 << 24;
+    return v > -FAR ? static_cast<int>(std::min(v, FAR)) : -static_cast<int>(FAR);
+}
+
+// The nearest whole pixel, halves away from zero.
+int snap(float v) { return v >= 0 ? whole(v + 0.5) : -whole(-static_cast<double>(v) + 0.5); }
+
+// Integer rectangle [x0, x1) x [y0, y1).
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Box clipped(Box b, const PixelView& view) {
+    return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, view.width), std::min(b.y1, view.height)};
+}
+
+// Both edges are rounded to whole pixels so that neighbouring rectangles neither gap nor overlap.
+Box pixel_box(Vector2 top_left, Vector2 size) {
+    return {snap(top_left.x), snap(top_left.y), snap(top_left.x + size.x), snap(top_left.y + size.y)};
+}
+
+std::uint32_t* row_of(const PixelView& view, int y) {
+    return view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride;
+}
+
+// Source over destination with 8-bit straight alpha, two channels per multiply; each channel is rounded exactly.
+struct Blend {
+    std::uint32_t rb = 0, ag = 0, inverse = 255;  // the source's channels already multiplied by its alpha
+
+    Blend(std::uint32_t colour, std::uint32_t alpha)
+        : rb((colour & 0x00FF00FFu) * alpha),
+          ag((((colour | OPAQUE) >> 8) & 0x00FF00FFu) * alpha),
+          inverse(255 - alpha) {}
+
+    std::uint32_t over(std::uint32_t dst) const {
+        std::uint32_t lo = rb + (dst & 0x00FF00FFu) * inverse + 0x00800080u;
+        std::uint32_t hi = ag + ((dst >> 8) & 0x00FF00FFu) * inverse + 0x00800080u;
+        lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        hi = (hi + ((hi >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+        return lo | hi;
+    }
+};
+
+void paint_row(const PixelView& view, int y, int x0, int x1, std::uint32_t colour) {
+    const std::uint32_t alpha = colour >> 24;
+    std::uint32_t* row = row_of(view, y);
+    if (alpha == 255) {
+        std::fill(row + x0, row + x1, colour);
+    } else if (alpha != 0) {
+        const Blend blend(colour, alpha);
+        for (int x = x0; x < x1; ++x) row[x] = blend.over(row[x]);
+    }
+}
+
+void paint_box(const PixelView& view, Box b, std::uint32_t colour) {
+    b = clipped(b, view);
+    for (int y = b.y0; y < b.y1; ++y)
+        if (b.x1 > b.x0) paint_row(view, y, b.x0, b.x1, colour);
+}
+
+// The outline's band as up to four boxes that do not overlap, so that a translucent band blends once.
+void paint_outline(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour) {
+    const Box r = pixel_box(cmd.p0, cmd.p1);
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    if (w <= 0 || h <= 0) return;
+    // The band is half the line thickness, but never thinner than one pixel, or a 1-pixel line would vanish.
+    const int band = std::min({std::max(1, whole(std::round(cmd.value * 0.5))), (w + 1) / 2, (h + 1) / 2});
+    const int top = r.y0 + band, bottom = std::max(r.y1 - band, top);
+    const int left = r.x0 + band, right = std::max(r.x1 - band, left);
+    paint_box(view, {r.x0, r.y0, r.x1, top}, colour);
+    paint_box(view, {r.x0, bottom, r.x1, r.y1}, colour);
+    paint_box(view, {r.x0, top, left, bottom}, colour);
+    paint_box(view, {right, top, r.x1, bottom}, colour);
+}
+
+// Corners of the unit 20-gon in the first quadrant, from the +x axis up to the +y axis. The polygon is
+// symmetric about both axes, since it has corners on all four of them.
+struct QuarterCircle {
+    std::array<double, CIRCLE_SEGMENTS / 4 + 1> cos{}, sin{};
+};
+
+const QuarterCircle& quarter_circle() {
+    static const QuarterCircle quarter = [] {
+        QuarterCircle q;
+        for (int i = 0; i <= CIRCLE_SEGMENTS / 4; ++i) {
+            const double a = 2.0 * M_PI * i / CIRCLE_SEGMENTS;
+            q.cos[i] = std::cos(a);
+            q.sin[i] = std::sin(a);
+        }
+        q.sin.back() = 1.0;
+        q.cos.back() = 0.0;
+        return q;
+    }();
+    return quarter;
+}
+
+// Half the width of the unit 20-gon at height |dy| (0 to 1) above or below its centre.
+double half_width(double dy) {
+    const QuarterCircle& q = quarter_circle();
+    for (std::size_t i = 0; i + 1 < q.sin.size(); ++i)
+        if (dy <= q.sin[i + 1]) {
+            const double t = (dy - q.sin[i]) / (q.sin[i + 1] - q.sin[i]);
+            return q.cos[i] + (q.cos[i + 1] - q.cos[i]) * t;
+        }
+    return 0.0;
+}
+
+// The 20-gon one pixel row at a time: a pixel belongs to it when its centre does (top and left edges included).
+void paint_circle(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour) {
+    const double cx = cmd.p0.x, cy = cmd.p0.y, r = cmd.value;
+    if (!(r > 0)) return;
+    const int first_row = std::max(whole(std::ceil(cy - r - 0.5)), 0);
+    const int end_row = std::min(whole(std::ceil(cy + r - 0.5)), view.height);
+    for (int y = first_row; y < end_row; ++y) {
+        const double w = r * half_width(std::fabs(y + 0.5 - cy) / r);
+        const int x0 = std::max(whole(std::ceil(cx - w - 0.5)), 0);
+        const int x1 = std::min(whole(std::ceil(cx + w - 0.5)), view.width);
+        if (x1 > x0) paint_row(view, y, x0, x1, colour);
+    }
+}
+
+// A pixel belongs to the triangle when its centre is inside; centres on an edge go to the triangle on the edge's
+// top or left side only, so that two triangles sharing an edge neither overlap nor leave a gap.
+void paint_triangle(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour) {
+    std::array<Vector2, 3> v{cmd.p0, cmd.p1, cmd.p2};
+    const auto cross = [](Vector2 a, Vector2 b, Vector2 p) {
+        return (static_cast<double>(b.x) - a.x) * (static_cast<double>(p.y) - a.y) -
+               (static_cast<double>(b.y) - a.y) * (static_cast<double>(p.x) - a.x);
+    };
+    const double area = cross(v[0], v[1], v[2]);
+    if (!(std::fabs(area) > 0)) return;
+    if (area < 0) std::swap(v[1], v[2]);  // clockwise on screen, y pointing down
+    // An edge is top or left when it runs up the screen, or along the top (left to right).
+    std::array<bool, 3> top_left{};
+    for (int i = 0; i < 3; ++i) {
+        const Vector2 a = v[i], b = v[(i + 1) % 3];
+        top_left[i] = b.y < a.y || (b.y == a.y && b.x > a.x);
+    }
+    const float min_x = std::min({v[0].x, v[1].x, v[2].x}), max_x = std::max({v[0].x, v[1].x, v[2].x});
+    const float min_y = std::min({v[0].y, v[1].y, v[2].y}), max_y = std::max({v[0].y, v[1].y, v[2].y});
+    const Box b = clipped(
+        {whole(std::floor(min_x)), whole(std::floor(min_y)), whole(std::ceil(max_x)) + 1, whole(std::ceil(max_y)) + 1},
+        view);
+    for (int y = b.y0; y < b.y1; ++y) {
+        int run = -1;
+        for (int x = b.x0; x <= b.x1; ++x) {
+            bool inside = x < b.x1;
+            const Vector2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            for (int i = 0; i < 3 && inside; ++i) {
+                const double w = cross(v[i], v[(i + 1) % 3], centre);
+                inside = w > 0 || (w == 0 && top_left[i]);
+            }
+            if (inside && run < 0) run = x;
+            if (!inside && run >= 0) {
+                paint_row(view, y, run, x, colour);
+                run = -1;
+            }
+        }
+    }
+}
+
+void paint_text(const PixelView& view, const DrawList& list, const DrawCmd& cmd, std::uint32_t colour) {
+    const BakedFace* face = baked_face(static_cast<std::uint16_t>(cmd.value));
+    const std::uint32_t text_alpha = colour >> 24;
+    if (face == nullptr || text_alpha == 0) return;
+    const std::string_view text = text_of(list, cmd);
+    const int baseline = snap(cmd.p0.y);
+    float pen = cmd.p0.x;
+    for (std::size_t pos = 0; pos < text.size(); pen += face->advance) {
+        const BakedGlyph& glyph = baked_glyph(*face, next_codepoint(text, pos));
+        const int left = snap(pen) + glyph.offset_x, top = baseline + glyph.offset_y;
+        const Box b = clipped({left, top, left + glyph.width, top + glyph.height}, view);
+        for (int y = b.y0; y < b.y1; ++y) {
+            const std::uint8_t* coverage = face->alpha + glyph.alpha_at + (y - top) * glyph.width - left;
+            std::uint32_t* row = row_of(view, y);
+            for (int x = b.x0; x < b.x1; ++x) {
+                const std::uint32_t alpha = (coverage[x] * text_alpha + 127) / 255;
+                if (alpha == 255)
+                    row[x] = colour;
+                else if (alpha != 0)
+                    row[x] = Blend(colour, alpha).over(row[x]);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::uint32_t to_pixel(Rgba c) { return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b); }
+
+void rasterize(const DrawList& list, PixelView view) {
+    for (const DrawCmd& cmd : list.cmds) {
+        const std::uint32_t colour = to_pixel(cmd.color);
+        switch (cmd.shape) {
+            case Shape::Clear:
+                for (int y = 0; y < view.height; ++y) std::fill_n(row_of(view, y), view.width, colour);
+                break;
+            case Shape::FillRect: paint_box(view, pixel_box(cmd.p0, cmd.p1), colour); break;
+            case Shape::RectOutline: paint_outline(view, cmd, colour); break;
+            case Shape::FillCircle: paint_circle(view, cmd, colour); break;
+            case Shape::FillTriangle: paint_triangle(view, cmd, colour); break;
+            case Shape::Text: paint_text(view, list, cmd, colour); break;
+        }
+    }
+}
+
+}  // namespace vimbra

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "draw/draw_list.hpp"
+
+namespace vimbra {
+
+// 32-bit pixels, 0xAARRGGBB, rows `stride` pixels apart: what the rasteriser paints into.
+struct PixelView {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+// The colour as a pixel, each channel rounded to 8 bits.
+std::uint32_t to_pixel(Rgba c);
+
+// Paints every command of the list in order over the view's pixels.
+void rasterize(const DrawList& list, PixelView view);
+
+}  // namespace vimbra

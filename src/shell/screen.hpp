@@ -1,0 +1,24 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "draw/draw_list.hpp"
+
+namespace vimbra {
+
+// A window's pixels, painted by the game's rasteriser and shown by SDL.
+struct Screen {
+    SDL_Window* window = nullptr;
+    SDL_Surface* staging = nullptr;  // only when the window's pixels are not 32-bit RGB
+};
+
+// Call after SDL_Init and before the first frame: chooses how window pixels reach the display.
+void prefer_native_framebuffer();
+
+// Paints the list into the window and shows it; false, with SDL_GetError, if the window has no pixels.
+bool present(Screen& screen, const DrawList& list);
+
+// Frees what the screen made; the window stays the caller's.
+void close_screen(Screen& screen);
+
+}  // namespace vimbra
