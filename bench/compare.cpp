@@ -1,11 +1,9 @@
 // Runs the game and the floor (a bare SDL2 window with the same renderer and pacing) one after the other on
 // private Xvfb servers, and prints each figure with its ratio to the floor.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "harness.hpp"
@@ -17,16 +15,18 @@ using namespace e2e;
 constexpr double MEASURE_SECONDS = 10;
 constexpr int ROUNDS = 3;
 
-// User plus system CPU time of a process, in seconds.
+// Time a process has run on a CPU, all its threads together, in seconds. The scheduler counts it in nanoseconds;
+// the clock ticks of /proc/PID/stat would leave a tenth of the figure to rounding.
 double cpu_seconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    double nanoseconds = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double on_cpu = 0;
+        if (in >> on_cpu) nanoseconds += on_cpu;
+    }
+    return nanoseconds / 1e9;
 }
 
 // Share of one core over the next MEASURE_SECONDS.

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "draw/maze_draw.hpp"
 #include "main/frame.hpp"
@@ -150,6 +152,91 @@ TEST_F(RenderTest, OutlineBandNeverVanishes) {
         EXPECT_EQ(pixel_at(target, 120, 99), opaque(BLACK)) << "the band lies inside the rectangle";
         EXPECT_EQ(pixel_at(target, 140, 115), opaque(BLACK)) << "the band lies inside the rectangle";
     }
+}
+
+TEST_F(RenderTest, TranslucentShapesBlendEachChannelExactlyRounded) {
+    // round((s a + d (255 - a)) / 255) for every source, destination and alpha byte would take too long; these
+    // reach the ends of the range and the rounding boundary.
+    struct Case {
+        Rgba under, over;
+    } const cases[] = {
+        {DARK_BLUE, TRANSLUCENT_BLACK}, {WHITE, {0, 0, 0, 0.5f}},       {BLACK, {1, 1, 1, 0.5f}},
+        {CREAM, {0.2f, 0.9f, 0.5f, 1.0f / 255}}, {RED, {0.1f, 0.2f, 0.3f, 254.0f / 255}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        clear_surface(list, c.under);
+        fill_rect(list, {10, 10}, {20, 20}, c.over);
+        rect_outline(list, {40, 10}, {20, 20}, 4, c.over);
+        render_offscreen(target, list);
+        const Pixel d = opaque(c.under), s = opaque(c.over);
+        const int a = static_cast<int>(c.over.a * 255 + 0.5f);
+        const auto mix = [&](std::uint8_t sc, std::uint8_t dc) {
+            return static_cast<std::uint8_t>(std::lround((sc * a + dc * (255 - a)) / 255.0));
+        };
+        const Pixel expected{mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), 255};
+        EXPECT_EQ(pixel_at(target, 20, 20), expected) << "rect, alpha " << a;
+        EXPECT_EQ(pixel_at(target, 40, 20), expected) << "outline side, alpha " << a;
+        EXPECT_EQ(pixel_at(target, 41, 10), expected) << "outline corner blends once, alpha " << a;
+        EXPECT_EQ(pixel_at(target, 45, 20), d) << "inside the outline";
+    }
+}
+
+TEST(Raster, ShapesFarOffOrNotANumberStayInsideTheTarget) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        void (*draw)(DrawList&);
+    } const cases[] = {
+        {"rect at infinity", [](DrawList& l) { fill_rect(l, {inf, -inf}, {inf, inf}, WHITE); }},
+        {"rect of NaN", [](DrawList& l) { fill_rect(l, {nan, 0}, {10, nan}, WHITE); }},
+        {"huge rect", [](DrawList& l) { fill_rect(l, {-3e9f, -3e9f}, {6e9f, 6e9f}, WHITE); }},
+        {"negative size", [](DrawList& l) { fill_rect(l, {10, 10}, {-20, -20}, WHITE); }},
+        {"outline of NaN thickness", [](DrawList& l) { rect_outline(l, {2, 2}, {10, 10}, nan, WHITE); }},
+        {"outline far off", [](DrawList& l) { rect_outline(l, {1e30f, 1e30f}, {1e30f, 1e30f}, 1e30f, WHITE); }},
+        {"circle at NaN", [](DrawList& l) { fill_circle(l, {nan, nan}, 5, WHITE); }},
+        {"huge circle", [](DrawList& l) { fill_circle(l, {8, 8}, 1e30f, WHITE); }},
+        {"circle of infinite radius", [](DrawList& l) { fill_circle(l, {8, 8}, inf, WHITE); }},
+        {"triangle with a NaN corner", [](DrawList& l) { fill_triangle(l, {0, 0}, {nan, 5}, {5, 5}, WHITE); }},
+        {"triangle far off", [](DrawList& l) { fill_triangle(l, {-1e30f, 0}, {1e30f, 5}, {0, 1e30f}, WHITE); }},
+        {"text at infinity", [](DrawList& l) { draw_text(l, "Poäng", {inf, inf}, 24, WHITE); }},
+        {"text half off the left edge", [](DrawList& l) { draw_text(l, "Poäng", {-30, 10}, 24, WHITE); }},
+        {"text in a size never baked", [](DrawList& l) { draw_text(l, "Poäng", {0, 10}, 7, WHITE); }},
+    };
+    for (const Case& c : cases) {
+        // The address sanitizer build catches any write past the target.
+        Offscreen small;
+        ASSERT_TRUE(open_offscreen(small, 16, 16));
+        DrawList list;
+        c.draw(list);
+        render_offscreen(small, list);
+        SUCCEED() << c.what;
+    }
+}
+
+TEST(Raster, PaintsTheSameOnlyForAnEqualListThatStartsWithAClear) {
+    const auto frame = [](float player_x, int score) {
+        DrawList list;
+        clear_surface(list, BLACK);
+        fill_circle(list, {player_x, 48}, 14, YELLOW);
+        draw_text(list, "Poäng: " + std::to_string(score), {10, 24}, 24, WHITE);
+        return list;
+    };
+    DrawList without_clear;
+    fill_circle(without_clear, {48, 48}, 14, YELLOW);
+    struct Case {
+        const char* what;
+        DrawList next, shown;
+        bool same;
+    } const cases[] = {
+        {"a frozen scene", frame(48, 10), frame(48, 10), true},
+        {"a figure moved", frame(48.5f, 10), frame(48, 10), false},
+        {"the score changed", frame(48, 20), frame(48, 10), false},
+        {"nothing clears the older pixels", without_clear, without_clear, false},
+        {"an empty list", DrawList{}, DrawList{}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(paints_the_same(c.next, c.shown), c.same) << c.what;
 }
 
 }  // namespace

@@ -46,12 +46,16 @@ struct DrawCmd {
     float value = 0.0f;            // outline: line thickness; circle: radius; text: pixel size
     std::uint32_t text_begin = 0;  // text: UTF-8 slice of DrawList::text
     std::uint32_t text_length = 0;
+
+    friend bool operator==(const DrawCmd&, const DrawCmd&) = default;
 };
 
 // The drawing of one frame, in painting order. Reused across frames so that steady frames allocate nothing.
 struct DrawList {
     std::vector<DrawCmd> cmds;
     std::string text;
+
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 // Empties the list and keeps its capacity.

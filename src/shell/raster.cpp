@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "shell/glyphs.hpp"
@@ -43,39 +44,100 @@ std::uint32_t* row_of(const PixelView& view, int y) {
     return view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride;
 }
 
-// Source over destination with 8-bit straight alpha, two channels per multiply; each channel is rounded exactly.
-struct Blend {
-    std::uint32_t rb = 0, ag = 0, inverse = 255;  // the source's channels already multiplied by its alpha
+// The loops below are where the frame's time goes. On x86-64 each gets a second copy for AVX2, chosen when the
+// game starts, so that one binary runs everywhere and blends twice the pixels per instruction where it can.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VIMBRA_HOT_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define VIMBRA_HOT_LOOP
+#endif
 
-    Blend(std::uint32_t colour, std::uint32_t alpha)
-        : rb((colour & 0x00FF00FFu) * alpha),
-          ag((((colour | OPAQUE) >> 8) & 0x00FF00FFu) * alpha),
-          inverse(255 - alpha) {}
+// The channels of an opaque colour in the byte order of a pixel in memory.
+using Channels = std::array<std::uint8_t, 4>;
 
-    std::uint32_t over(std::uint32_t dst) const {
-        std::uint32_t lo = rb + (dst & 0x00FF00FFu) * inverse + 0x00800080u;
-        std::uint32_t hi = ag + ((dst >> 8) & 0x00FF00FFu) * inverse + 0x00800080u;
-        lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        hi = (hi + ((hi >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-        return lo | hi;
-    }
-};
+Channels channels_of(std::uint32_t colour) {
+    Channels bytes{};
+    const std::uint32_t opaque = colour | OPAQUE;
+    std::memcpy(bytes.data(), &opaque, bytes.size());
+    return bytes;
+}
 
-void paint_row(const PixelView& view, int y, int x0, int x1, std::uint32_t colour) {
-    const std::uint32_t alpha = colour >> 24;
-    std::uint32_t* row = row_of(view, y);
-    if (alpha == 255) {
-        std::fill(row + x0, row + x1, colour);
-    } else if (alpha != 0) {
-        const Blend blend(colour, alpha);
-        for (int x = x0; x < x1; ++x) row[x] = blend.over(row[x]);
+// Source over destination with 8-bit straight alpha, each channel rounded exactly: round((s a + d (255 - a)) / 255),
+// with the source's part and the rounding half already summed into `source`.
+inline std::uint8_t over(std::uint16_t source, std::uint8_t destination, std::uint16_t inverse_alpha) {
+    const auto sum = static_cast<std::uint16_t>(destination * inverse_alpha + source);
+    return static_cast<std::uint8_t>((sum + (sum >> 8)) >> 8);
+}
+
+// The source's part of `over` for each channel.
+std::array<std::uint16_t, 4> source_part(const Channels& source, std::uint16_t alpha) {
+    std::array<std::uint16_t, 4> part{};
+    for (int c = 0; c < 4; ++c) part[c] = static_cast<std::uint16_t>(source[c] * alpha + 128);
+    return part;
+}
+
+VIMBRA_HOT_LOOP void fill_rows(std::uint32_t* first, std::ptrdiff_t stride, int width, int height,
+                               std::uint32_t colour) {
+    // Whole runs of eight pixels, one vector store each, then the rest.
+    constexpr int RUN = 8;
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = first + y * stride;
+        int x = 0;
+        for (; x + RUN <= width; x += RUN)
+            for (int k = 0; k < RUN; ++k) row[x + k] = colour;
+        for (; x < width; ++x) row[x] = colour;
     }
 }
 
-void paint_box(const PixelView& view, Box b, std::uint32_t colour) {
-    b = clipped(b, view);
-    for (int y = b.y0; y < b.y1; ++y)
-        if (b.x1 > b.x0) paint_row(view, y, b.x0, b.x1, colour);
+// Works on bytes, so that the compiler blends a whole vector of channels per instruction.
+VIMBRA_HOT_LOOP void blend_rows(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, Channels source,
+                                std::uint16_t alpha) {
+    const std::array<std::uint16_t, 4> part = source_part(source, alpha);
+    const auto inverse = static_cast<std::uint16_t>(255 - alpha);
+    for (int y = 0; y < height; ++y) {
+        auto* pixels = reinterpret_cast<std::uint8_t*>(first + y * stride);
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c) pixels[4 * x + c] = over(part[c], pixels[4 * x + c], inverse);
+    }
+}
+
+// Each pixel's alpha is its coverage times the colour's alpha. Most of a glyph's box is empty or solid ink.
+void blend_coverage_row(std::uint32_t* pixels, const std::uint8_t* coverage, int count, std::uint32_t colour) {
+    const auto alpha = static_cast<std::uint16_t>(colour >> 24);
+    const Channels source = channels_of(colour);
+    for (int x = 0; x < count; ++x) {
+        const auto a = static_cast<std::uint16_t>((coverage[x] * alpha + 127) / 255);
+        if (a == 255) {
+            pixels[x] = colour;
+        } else if (a != 0) {
+            const std::array<std::uint16_t, 4> part = source_part(source, a);
+            auto* bytes = reinterpret_cast<std::uint8_t*>(pixels + x);
+            for (int c = 0; c < 4; ++c) bytes[c] = over(part[c], bytes[c], static_cast<std::uint16_t>(255 - a));
+        }
+    }
+}
+
+// Paints a box that lies within the view.
+void paint_clipped(const PixelView& view, Box b, std::uint32_t colour) {
+    const auto alpha = static_cast<std::uint16_t>(colour >> 24);
+    if (b.x1 <= b.x0 || b.y1 <= b.y0 || alpha == 0) return;
+    std::uint32_t* first = row_of(view, b.y0) + b.x0;
+    const int width = b.x1 - b.x0, height = b.y1 - b.y0;
+    // Outline sides and the rows of small circles are a few pixels wide: plain stores beat a vector loop's set-up.
+    constexpr int NARROW = 8;
+    if (alpha == 255 && width <= NARROW) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) first[y * view.stride + x] = colour;
+    } else if (alpha == 255)
+        fill_rows(first, view.stride, width, height, colour);
+    else
+        blend_rows(first, view.stride, width, height, channels_of(colour), alpha);
+}
+
+void paint_box(const PixelView& view, Box b, std::uint32_t colour) { paint_clipped(view, clipped(b, view), colour); }
+
+void paint_row(const PixelView& view, int y, int x0, int x1, std::uint32_t colour) {
+    paint_clipped(view, {x0, y, x1, y + 1}, colour);
 }
 
 // The outline's band as up to four boxes that do not overlap, so that a translucent band blends once.
@@ -181,8 +243,7 @@ void paint_triangle(const PixelView& view, const DrawCmd& cmd, std::uint32_t col
 
 void paint_text(const PixelView& view, const DrawList& list, const DrawCmd& cmd, std::uint32_t colour) {
     const BakedFace* face = baked_face(static_cast<std::uint16_t>(cmd.value));
-    const std::uint32_t text_alpha = colour >> 24;
-    if (face == nullptr || text_alpha == 0) return;
+    if (face == nullptr || (colour >> 24) == 0) return;
     const std::string_view text = text_of(list, cmd);
     const int baseline = snap(cmd.p0.y);
     float pen = cmd.p0.x;
@@ -191,15 +252,8 @@ void paint_text(const PixelView& view, const DrawList& list, const DrawCmd& cmd,
         const int left = snap(pen) + glyph.offset_x, top = baseline + glyph.offset_y;
         const Box b = clipped({left, top, left + glyph.width, top + glyph.height}, view);
         for (int y = b.y0; y < b.y1; ++y) {
-            const std::uint8_t* coverage = face->alpha + glyph.alpha_at + (y - top) * glyph.width - left;
-            std::uint32_t* row = row_of(view, y);
-            for (int x = b.x0; x < b.x1; ++x) {
-                const std::uint32_t alpha = (coverage[x] * text_alpha + 127) / 255;
-                if (alpha == 255)
-                    row[x] = colour;
-                else if (alpha != 0)
-                    row[x] = Blend(colour, alpha).over(row[x]);
-            }
+            const std::uint8_t* coverage = face->alpha + glyph.alpha_at + (y - top) * glyph.width + (b.x0 - left);
+            blend_coverage_row(row_of(view, y) + b.x0, coverage, b.x1 - b.x0, colour);
         }
     }
 }
@@ -213,7 +267,9 @@ void rasterize(const DrawList& list, PixelView view) {
         const std::uint32_t colour = to_pixel(cmd.color);
         switch (cmd.shape) {
             case Shape::Clear:
-                for (int y = 0; y < view.height; ++y) std::fill_n(row_of(view, y), view.width, colour);
+                // Sets every pixel, translucent or not: nothing underneath shows through a clear.
+                if (view.width > 0 && view.height > 0)
+                    fill_rows(view.pixels, view.stride, view.width, view.height, colour);
                 break;
             case Shape::FillRect: paint_box(view, pixel_box(cmd.p0, cmd.p1), colour); break;
             case Shape::RectOutline: paint_outline(view, cmd, colour); break;
@@ -222,6 +278,10 @@ void rasterize(const DrawList& list, PixelView view) {
             case Shape::Text: paint_text(view, list, cmd, colour); break;
         }
     }
+}
+
+bool paints_the_same(const DrawList& next, const DrawList& shown) {
+    return !next.cmds.empty() && next.cmds.front().shape == Shape::Clear && next == shown;
 }
 
 }  // namespace vimbra

@@ -20,4 +20,8 @@ std::uint32_t to_pixel(Rgba c);
 // Paints every command of the list in order over the view's pixels.
 void rasterize(const DrawList& list, PixelView view);
 
+// Whether painting `next` over pixels that show `shown` leaves every pixel as it is: the same commands, starting
+// with a clear, so that nothing older shows through.
+bool paints_the_same(const DrawList& next, const DrawList& shown);
+
 }  // namespace vimbra

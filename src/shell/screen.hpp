@@ -10,13 +10,15 @@ namespace vimbra {
 struct Screen {
     SDL_Window* window = nullptr;
     SDL_Surface* staging = nullptr;  // only when the window's pixels are not 32-bit RGB
+    SDL_Surface* painted = nullptr;  // the surface that holds the last painted frame
 };
 
 // Call after SDL_Init and before the first frame: chooses how window pixels reach the display.
 void prefer_native_framebuffer();
 
-// Paints the list into the window and shows it; false, with SDL_GetError, if the window has no pixels.
-bool present(Screen& screen, const DrawList& list);
+// Paints the list into the window and shows it; false, with SDL_GetError, if the window has no pixels. When the
+// list would paint exactly the pixels of `shown`, the list last presented, those pixels are shown again as they are.
+bool present(Screen& screen, const DrawList& list, const DrawList* shown = nullptr);
 
 // Frees what the screen made; the window stays the caller's.
 void close_screen(Screen& screen);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shell/pacing.hpp"
 #include "shell/screen.hpp"
@@ -50,6 +51,7 @@ bool key_for(SDL_Scancode code, Key& key) {
 struct WindowState {
     Keys keys;
     bool visible = true;  // false while minimized or hidden: frames still run, but nothing is painted
+    bool repaint = true;  // the window's pixels may no longer show the last frame: paint the next one afresh
 };
 
 // Folds one event into the window state; returns false when the window was closed.
@@ -79,7 +81,11 @@ bool handle_event(const SDL_Event& event, WindowState& window) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_EXPOSED: window.visible = true; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    window.visible = true;
+                    window.repaint = true;
+                    break;
                 default: break;
             }
             break;
@@ -90,7 +96,7 @@ bool handle_event(const SDL_Event& event, WindowState& window) {
 
 int run_window(SDL_Window* sdl_window, const FrameProcedure& frame) {
     Screen screen{.window = sdl_window};
-    DrawList list;
+    DrawList list, shown;
     FrameInput input;  // the first frame's duration is 1/60 s
     WindowState window;
     FramePacer pacer = start_pacing();
@@ -110,9 +116,13 @@ int run_window(SDL_Window* sdl_window, const FrameProcedure& frame) {
         frame(input, list);
         window.keys.pressed = 0;
         // The game goes on while nobody can see it, but painting it would only cost the player battery.
-        if (window.visible && !present(screen, list)) {
-            close_screen(screen);
-            return fail();
+        if (window.visible) {
+            if (!present(screen, list, window.repaint ? nullptr : &shown)) {
+                close_screen(screen);
+                return fail();
+            }
+            std::swap(list, shown);  // both keep their capacity, so steady frames still allocate nothing
+            window.repaint = false;
         }
         input.dt = end_frame(pacer);
     }
