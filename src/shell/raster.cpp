@@ -23,6 +23,17 @@ int whole(double v) {
     return v > -FAR ? static_cast<int>(std::min(v, FAR)) : -static_cast<int>(FAR);
 }
 
+// The smallest whole number at or above v, and the largest at or below it, without a call into the maths library.
+int whole_ceil(double v) {
+    const int i = whole(v);
+    return i < v ? i + 1 : i;
+}
+
+int whole_floor(double v) {
+    const int i = whole(v);
+    return i > v ? i - 1 : i;
+}
+
 // The nearest whole pixel, halves away from zero.
 int snap(float v) { return v >= 0 ? whole(v + 0.5) : -whole(-static_cast<double>(v) + 0.5); }
 
@@ -146,7 +157,7 @@ void paint_outline(const PixelView& view, const DrawCmd& cmd, std::uint32_t colo
     const int w = r.x1 - r.x0, h = r.y1 - r.y0;
     if (w <= 0 || h <= 0) return;
     // The band is half the line thickness, but never thinner than one pixel, or a 1-pixel line would vanish.
-    const int band = std::min({std::max(1, whole(std::round(cmd.value * 0.5))), (w + 1) / 2, (h + 1) / 2});
+    const int band = std::min({std::max(1, snap(cmd.value * 0.5f)), (w + 1) / 2, (h + 1) / 2});
     const int top = r.y0 + band, bottom = std::max(r.y1 - band, top);
     const int left = r.x0 + band, right = std::max(r.x1 - band, left);
     paint_box(view, {r.x0, r.y0, r.x1, top}, colour);
@@ -159,6 +170,7 @@ void paint_outline(const PixelView& view, const DrawCmd& cmd, std::uint32_t colo
 // symmetric about both axes, since it has corners on all four of them.
 struct QuarterCircle {
     std::array<double, CIRCLE_SEGMENTS / 4 + 1> cos{}, sin{};
+    std::array<double, CIRCLE_SEGMENTS / 4> slope{};  // change of cos per change of sin along each edge
 };
 
 const QuarterCircle& quarter_circle() {
@@ -171,6 +183,8 @@ const QuarterCircle& quarter_circle() {
         }
         q.sin.back() = 1.0;
         q.cos.back() = 0.0;
+        for (int i = 0; i < CIRCLE_SEGMENTS / 4; ++i)
+            q.slope[i] = (q.cos[i + 1] - q.cos[i]) / (q.sin[i + 1] - q.sin[i]);
         return q;
     }();
     return quarter;
@@ -180,10 +194,7 @@ const QuarterCircle& quarter_circle() {
 double half_width(double dy) {
     const QuarterCircle& q = quarter_circle();
     for (std::size_t i = 0; i + 1 < q.sin.size(); ++i)
-        if (dy <= q.sin[i + 1]) {
-            const double t = (dy - q.sin[i]) / (q.sin[i + 1] - q.sin[i]);
-            return q.cos[i] + (q.cos[i + 1] - q.cos[i]) * t;
-        }
+        if (dy <= q.sin[i + 1]) return q.cos[i] + q.slope[i] * (dy - q.sin[i]);
     return 0.0;
 }
 
@@ -191,12 +202,13 @@ double half_width(double dy) {
 void paint_circle(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour) {
     const double cx = cmd.p0.x, cy = cmd.p0.y, r = cmd.value;
     if (!(r > 0)) return;
-    const int first_row = std::max(whole(std::ceil(cy - r - 0.5)), 0);
-    const int end_row = std::min(whole(std::ceil(cy + r - 0.5)), view.height);
+    const int first_row = std::max(whole_ceil(cy - r - 0.5), 0);
+    const int end_row = std::min(whole_ceil(cy + r - 0.5), view.height);
+    const double inverse_r = 1.0 / r;
     for (int y = first_row; y < end_row; ++y) {
-        const double w = r * half_width(std::fabs(y + 0.5 - cy) / r);
-        const int x0 = std::max(whole(std::ceil(cx - w - 0.5)), 0);
-        const int x1 = std::min(whole(std::ceil(cx + w - 0.5)), view.width);
+        const double w = r * half_width(std::fabs(y + 0.5 - cy) * inverse_r);
+        const int x0 = std::max(whole_ceil(cx - w - 0.5), 0);
+        const int x1 = std::min(whole_ceil(cx + w - 0.5), view.width);
         if (x1 > x0) paint_row(view, y, x0, x1, colour);
     }
 }
@@ -220,9 +232,7 @@ void paint_triangle(const PixelView& view, const DrawCmd& cmd, std::uint32_t col
     }
     const float min_x = std::min({v[0].x, v[1].x, v[2].x}), max_x = std::max({v[0].x, v[1].x, v[2].x});
     const float min_y = std::min({v[0].y, v[1].y, v[2].y}), max_y = std::max({v[0].y, v[1].y, v[2].y});
-    const Box b = clipped(
-        {whole(std::floor(min_x)), whole(std::floor(min_y)), whole(std::ceil(max_x)) + 1, whole(std::ceil(max_y)) + 1},
-        view);
+    const Box b = clipped({whole_floor(min_x), whole_floor(min_y), whole_ceil(max_x) + 1, whole_ceil(max_y) + 1}, view);
     for (int y = b.y0; y < b.y1; ++y) {
         int run = -1;
         for (int x = b.x0; x <= b.x1; ++x) {
