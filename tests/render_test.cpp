@@ -160,8 +160,11 @@ TEST_F(RenderTest, TranslucentShapesBlendEachChannelExactlyRounded) {
     struct Case {
         Rgba under, over;
     } const cases[] = {
-        {DARK_BLUE, TRANSLUCENT_BLACK}, {WHITE, {0, 0, 0, 0.5f}},       {BLACK, {1, 1, 1, 0.5f}},
-        {CREAM, {0.2f, 0.9f, 0.5f, 1.0f / 255}}, {RED, {0.1f, 0.2f, 0.3f, 254.0f / 255}},
+        {DARK_BLUE, TRANSLUCENT_BLACK},
+        {WHITE, {0, 0, 0, 0.5f}},
+        {BLACK, {1, 1, 1, 0.5f}},
+        {CREAM, {0.2f, 0.9f, 0.5f, 1.0f / 255}},
+        {RED, {0.1f, 0.2f, 0.3f, 254.0f / 255}},
     };
     for (const Case& c : cases) {
         DrawList list;
@@ -189,20 +192,62 @@ TEST(Raster, ShapesFarOffOrNotANumberStayInsideTheTarget) {
         const char* what;
         void (*draw)(DrawList&);
     } const cases[] = {
-        {"rect at infinity", [](DrawList& l) { fill_rect(l, {inf, -inf}, {inf, inf}, WHITE); }},
-        {"rect of NaN", [](DrawList& l) { fill_rect(l, {nan, 0}, {10, nan}, WHITE); }},
-        {"huge rect", [](DrawList& l) { fill_rect(l, {-3e9f, -3e9f}, {6e9f, 6e9f}, WHITE); }},
-        {"negative size", [](DrawList& l) { fill_rect(l, {10, 10}, {-20, -20}, WHITE); }},
-        {"outline of NaN thickness", [](DrawList& l) { rect_outline(l, {2, 2}, {10, 10}, nan, WHITE); }},
-        {"outline far off", [](DrawList& l) { rect_outline(l, {1e30f, 1e30f}, {1e30f, 1e30f}, 1e30f, WHITE); }},
-        {"circle at NaN", [](DrawList& l) { fill_circle(l, {nan, nan}, 5, WHITE); }},
-        {"huge circle", [](DrawList& l) { fill_circle(l, {8, 8}, 1e30f, WHITE); }},
-        {"circle of infinite radius", [](DrawList& l) { fill_circle(l, {8, 8}, inf, WHITE); }},
-        {"triangle with a NaN corner", [](DrawList& l) { fill_triangle(l, {0, 0}, {nan, 5}, {5, 5}, WHITE); }},
-        {"triangle far off", [](DrawList& l) { fill_triangle(l, {-1e30f, 0}, {1e30f, 5}, {0, 1e30f}, WHITE); }},
-        {"text at infinity", [](DrawList& l) { draw_text(l, "Poäng", {inf, inf}, 24, WHITE); }},
-        {"text half off the left edge", [](DrawList& l) { draw_text(l, "Poäng", {-30, 10}, 24, WHITE); }},
-        {"text in a size never baked", [](DrawList& l) { draw_text(l, "Poäng", {0, 10}, 7, WHITE); }},
+        {"rect at infinity",
+         [](DrawList& l) {
+             fill_rect(l, {inf, -inf}, {inf, inf}, WHITE);
+         }},
+        {"rect of NaN",
+         [](DrawList& l) {
+             fill_rect(l, {nan, 0}, {10, nan}, WHITE);
+         }},
+        {"huge rect",
+         [](DrawList& l) {
+             fill_rect(l, {-3e9f, -3e9f}, {6e9f, 6e9f}, WHITE);
+         }},
+        {"negative size",
+         [](DrawList& l) {
+             fill_rect(l, {10, 10}, {-20, -20}, WHITE);
+         }},
+        {"outline of NaN thickness",
+         [](DrawList& l) {
+             rect_outline(l, {2, 2}, {10, 10}, nan, WHITE);
+         }},
+        {"outline far off",
+         [](DrawList& l) {
+             rect_outline(l, {1e30f, 1e30f}, {1e30f, 1e30f}, 1e30f, WHITE);
+         }},
+        {"circle at NaN",
+         [](DrawList& l) {
+             fill_circle(l, {nan, nan}, 5, WHITE);
+         }},
+        {"huge circle",
+         [](DrawList& l) {
+             fill_circle(l, {8, 8}, 1e30f, WHITE);
+         }},
+        {"circle of infinite radius",
+         [](DrawList& l) {
+             fill_circle(l, {8, 8}, inf, WHITE);
+         }},
+        {"triangle with a NaN corner",
+         [](DrawList& l) {
+             fill_triangle(l, {0, 0}, {nan, 5}, {5, 5}, WHITE);
+         }},
+        {"triangle far off",
+         [](DrawList& l) {
+             fill_triangle(l, {-1e30f, 0}, {1e30f, 5}, {0, 1e30f}, WHITE);
+         }},
+        {"text at infinity",
+         [](DrawList& l) {
+             draw_text(l, "Poäng", {inf, inf}, 24, WHITE);
+         }},
+        {"text half off the left edge",
+         [](DrawList& l) {
+             draw_text(l, "Poäng", {-30, 10}, 24, WHITE);
+         }},
+        {"text in a size never baked",
+         [](DrawList& l) {
+             draw_text(l, "Poäng", {0, 10}, 7, WHITE);
+         }},
     };
     for (const Case& c : cases) {
         // The address sanitizer build catches any write past the target.
@@ -212,6 +257,51 @@ TEST(Raster, ShapesFarOffOrNotANumberStayInsideTheTarget) {
         c.draw(list);
         render_offscreen(small, list);
         SUCCEED() << c.what;
+    }
+}
+
+TEST(Raster, PaintingAListAtOnceEqualsPaintingItsCommandsOneByOne) {
+    // Painting a whole list may skip pixels that a later command overwrites; the picture must not change.
+    DrawList edges;
+    clear_surface(edges, RED);
+    fill_rect(edges, {-5, -5}, {40, 40}, BLUE);               // over the top-left corner
+    fill_rect(edges, {600, 400}, {20, 20}, GREEN);            // over the bottom-right corner
+    fill_rect(edges, {17, 100}, {47, 15}, WHITE);             // off the cell grid, smaller than two cells
+    fill_rect(edges, {100, 100}, {64, 64}, {0, 0, 0, 0.5f});  // translucent: covers nothing
+    fill_rect(edges, {300, 0}, {308, 416}, CREAM);            // the whole right half
+    DrawList cleared_twice = edges;
+    clear_surface(cleared_twice, DARK_BLUE);
+    fill_rect(cleared_twice, {32, 32}, {64, 32}, YELLOW);
+    const auto frame = [](bool game_over) {
+        GameState state;
+        state.game_over = game_over;
+        DrawList list;
+        run_frame(state, {}, list);
+        return list;
+    };
+    struct Case {
+        const char* what;
+        DrawList list;
+        int width, height;
+    } const cases[] = {
+        {"start of play", frame(false), 608, 416},
+        {"Defeat screen", frame(true), 608, 416},
+        {"rects at the edges, off the grid, translucent", edges, 608, 416},
+        {"a target that ends inside a cell", edges, 601, 409},
+        {"a second clear", cleared_twice, 608, 416},
+    };
+    for (const Case& c : cases) {
+        Offscreen at_once, one_by_one;
+        ASSERT_TRUE(open_offscreen(at_once, c.width, c.height));
+        ASSERT_TRUE(open_offscreen(one_by_one, c.width, c.height));
+        render_offscreen(at_once, c.list);
+        for (const DrawCmd& cmd : c.list.cmds) {
+            DrawList single;
+            single.text = c.list.text;
+            single.cmds.push_back(cmd);
+            render_offscreen(one_by_one, single);
+        }
+        EXPECT_TRUE(at_once.pixels == one_by_one.pixels) << c.what;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "shell/glyphs.hpp"
@@ -268,19 +269,48 @@ void paint_text(const PixelView& view, const DrawList& list, const DrawCmd& cmd,
     }
 }
 
+// Sets every pixel, translucent colour or not: nothing underneath shows through a clear. Cells of the view that a
+// later opaque rectangle covers whole are left alone, since that rectangle overwrites them anyway; a frame's walls
+// cover half the window, and writing its pixels costs more than anything else in painting it.
+void clear(const PixelView& view, std::uint32_t colour, std::span<const DrawCmd> later) {
+    if (view.width <= 0 || view.height <= 0) return;
+    constexpr int CELL = 16;
+    constexpr int MAX_CELLS = 64 * 64;
+    const int columns = (view.width + CELL - 1) / CELL, rows = (view.height + CELL - 1) / CELL;
+    if (columns * rows > MAX_CELLS) return fill_rows(view.pixels, view.stride, view.width, view.height, colour);
+    std::array<bool, MAX_CELLS> covered{};
+    for (const DrawCmd& cmd : later) {
+        if (cmd.shape != Shape::FillRect || (to_pixel(cmd.color) >> 24) != 255) continue;
+        const Box b = clipped(pixel_box(cmd.p0, cmd.p1), view);
+        if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+        // A cell on the right or bottom edge of the view only has to be covered as far as the view reaches.
+        const int first_column = (b.x0 + CELL - 1) / CELL, end_column = b.x1 == view.width ? columns : b.x1 / CELL;
+        const int first_row = (b.y0 + CELL - 1) / CELL, end_row = b.y1 == view.height ? rows : b.y1 / CELL;
+        for (int row = first_row; row < end_row; ++row)
+            for (int column = first_column; column < end_column; ++column) covered[row * columns + column] = true;
+    }
+    for (int row = 0; row < rows; ++row) {
+        const int y = row * CELL, height = std::min(CELL, view.height - y);
+        for (int column = 0; column < columns;) {
+            const int first = column;
+            while (column < columns && !covered[row * columns + column]) ++column;
+            const int x = first * CELL, width = std::min(column * CELL, view.width) - x;
+            if (width > 0) fill_rows(row_of(view, y) + x, view.stride, width, height, colour);
+            while (column < columns && covered[row * columns + column]) ++column;
+        }
+    }
+}
+
 }  // namespace
 
 std::uint32_t to_pixel(Rgba c) { return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b); }
 
 void rasterize(const DrawList& list, PixelView view) {
-    for (const DrawCmd& cmd : list.cmds) {
+    for (std::size_t i = 0; i < list.cmds.size(); ++i) {
+        const DrawCmd& cmd = list.cmds[i];
         const std::uint32_t colour = to_pixel(cmd.color);
         switch (cmd.shape) {
-            case Shape::Clear:
-                // Sets every pixel, translucent or not: nothing underneath shows through a clear.
-                if (view.width > 0 && view.height > 0)
-                    fill_rows(view.pixels, view.stride, view.width, view.height, colour);
-                break;
+            case Shape::Clear: clear(view, colour, std::span(list.cmds).subspan(i + 1)); break;
             case Shape::FillRect: paint_box(view, pixel_box(cmd.p0, cmd.p1), colour); break;
             case Shape::RectOutline: paint_outline(view, cmd, colour); break;
             case Shape::FillCircle: paint_circle(view, cmd, colour); break;
