@@ -1,10 +1,12 @@
-// Runs the game and the floor (a bare SDL2 window with the same renderer and pacing) one after the other on
-// private Xvfb servers, and prints each figure with its ratio to the floor.
+// Runs the game and the floor (a bare SDL2 window with the same path to the display and the same pacing) side by
+// side on private Xvfb servers, and prints each figure with its ratio to the floor.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "harness.hpp"
 
@@ -29,11 +31,12 @@ double cpu_seconds(pid_t pid) {
     return nanoseconds / 1e9;
 }
 
-// Share of one core over the next MEASURE_SECONDS.
-double cpu_share(pid_t pid) {
-    const double before = cpu_seconds(pid);
+// Shares of one core of each process over the same MEASURE_SECONDS, so that whatever else the machine does
+// weighs on both alike.
+std::pair<double, double> cpu_shares(pid_t a, pid_t b) {
+    const double a0 = cpu_seconds(a), b0 = cpu_seconds(b);
     sleep_for(Seconds(MEASURE_SECONDS));
-    return (cpu_seconds(pid) - before) / MEASURE_SECONDS;
+    return {(cpu_seconds(a) - a0) / MEASURE_SECONDS, (cpu_seconds(b) - b0) / MEASURE_SECONDS};
 }
 
 struct Figures {
@@ -41,32 +44,51 @@ struct Figures {
     long peak_kib = 0;
 };
 
-Figures measure(const Launch& launch, bool is_game) {
-    XServer server = start_x_server();
-    Figures f;
-    Game game = start_game(server, launch);
-    f.startup = elapsed(game);
-    sleep_for(Seconds(1));
-    f.playing = cpu_share(game.pid);
-    if (is_game) {
-        play_to_the_column_5_opening(server);  // caught about 9 s after the start
-        sleep_for(Seconds(10));
-        key_up(server, "s");
-        f.end_screen = cpu_share(game.pid);
-    }
-    // No window manager runs here to minimize to; withdrawing the window, as xdotool does, is what minimizing
-    // does to the window itself.
+// Withdraws the window, as xdotool does: no window manager runs here to minimize to, and withdrawing is what
+// minimizing does to the window itself.
+void hide(const XServer& server, const Game& program) {
     const std::string unmap =
-        "DISPLAY=" + server.display + " xdotool windowunmap --sync " + std::to_string(game.window);
+        "DISPLAY=" + server.display + " xdotool windowunmap --sync " + std::to_string(program.window);
     if (std::system(unmap.c_str()) != 0) std::fprintf(stderr, "could not hide the window\n");
-    sleep_for(Seconds(1));
-    f.hidden = cpu_share(game.pid);
-    f.peak_kib = status_kib(game.pid, "VmHWM");
-    request_close(server, game);
-    wait_exit(game, Seconds(2));
-    kill_game(game);
+}
+
+void stop(XServer& server, Game& program) {
+    request_close(server, program);
+    wait_exit(program, Seconds(2));
+    kill_game(program);
     stop_x_server(server);
-    return f;
+}
+
+// One round: the game and the floor run side by side, each on its own X server.
+std::pair<Figures, Figures> measure_round(bool floor_first) {
+    XServer game_server = start_x_server(), floor_server = start_x_server();
+    Figures g, f;
+    // Each starts alone on the machine, in turn; which goes first changes from round to round.
+    const Launch floor_launch{.binary = VIMBRA_FLOOR_BINARY, .wrapper = {}, .title = "Vimbra floor"};
+    Game floor, game;
+    const auto start_floor = [&] {
+        floor = start_game(floor_server, floor_launch);
+        f.startup = elapsed(floor);
+    };
+    if (floor_first) start_floor();
+    game = start_game(game_server);
+    g.startup = elapsed(game);
+    if (!floor_first) start_floor();
+    sleep_for(Seconds(1));
+    std::tie(g.playing, f.playing) = cpu_shares(game.pid, floor.pid);
+    play_to_the_column_5_opening(game_server);  // caught about 9 s after the start
+    sleep_for(Seconds(10));
+    key_up(game_server, "s");
+    std::tie(g.end_screen, f.end_screen) = cpu_shares(game.pid, floor.pid);
+    hide(game_server, game);
+    hide(floor_server, floor);
+    sleep_for(Seconds(1));
+    std::tie(g.hidden, f.hidden) = cpu_shares(game.pid, floor.pid);
+    g.peak_kib = status_kib(game.pid, "VmHWM");
+    f.peak_kib = status_kib(floor.pid, "VmHWM");
+    stop(game_server, game);
+    stop(floor_server, floor);
+    return {g, f};
 }
 
 void row(const char* what, double game, double floor, const char* unit, double scale = 1) {
@@ -79,8 +101,7 @@ void row(const char* what, double game, double floor, const char* unit, double s
 int main() {
     Figures game{}, floor{};
     for (int round = 0; round < ROUNDS; ++round) {
-        const Figures g = measure({}, true);
-        const Figures f = measure({.binary = VIMBRA_FLOOR_BINARY, .wrapper = {}, .title = "Vimbra floor"}, false);
+        const auto [g, f] = measure_round(round % 2 == 1);
         std::fprintf(stderr, "round %d: game %.3f s %.3f cpu %ld KiB; floor %.3f s %.3f cpu %ld KiB\n", round + 1,
                      g.startup, g.playing, g.peak_kib, f.startup, f.playing, f.peak_kib);
         game.startup += g.startup / ROUNDS;
@@ -90,16 +111,19 @@ int main() {
         game.peak_kib = std::max(game.peak_kib, g.peak_kib);
         floor.startup += f.startup / ROUNDS;
         floor.playing += f.playing / ROUNDS;
+        floor.end_screen += f.end_screen / ROUNDS;
         floor.hidden += f.hidden / ROUNDS;
         floor.peak_kib = std::max(floor.peak_kib, f.peak_kib);
     }
     std::printf("Averages of %d rounds; CPU as a share of one core over %.0f s.\n\n", ROUNDS, MEASURE_SECONDS);
-    std::printf("| %-34s | %14s | %14s | %5s |\n", "figure", "game", "floor", "ratio");
+    std::printf("| %-34s | %14s | %14s | %5s |\n", "figure", "game", "floor (or playing)", "ratio");
     std::printf("|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(16, '-').c_str(), std::string(7, '-').c_str());
     row("CPU while playing", game.playing, floor.playing, "%", 100);
-    row("CPU on the Defeat screen", game.end_screen, floor.playing, "%", 100);
+    row("CPU on the Defeat screen", game.end_screen, floor.end_screen, "%", 100);
     row("CPU while hidden (unmapped)", game.hidden, floor.hidden, "%", 100);
+    row("Defeat screen against playing", game.end_screen, game.playing, "%", 100);
+    row("hidden against playing", game.hidden, game.playing, "%", 100);
     row("peak resident memory", static_cast<double>(game.peak_kib), static_cast<double>(floor.peak_kib), "KiB");
     row("start-up to first frame shown", game.startup, floor.startup, "ms", 1000);
     return 0;

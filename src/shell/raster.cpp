@@ -199,19 +199,53 @@ double half_width(double dy) {
     return 0.0;
 }
 
-// The 20-gon one pixel row at a time: a pixel belongs to it when its centre does (top and left edges included).
-void paint_circle(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour) {
-    const double cx = cmd.p0.x, cy = cmd.p0.y, r = cmd.value;
-    if (!(r > 0)) return;
-    const int first_row = std::max(whole_ceil(cy - r - 0.5), 0);
-    const int end_row = std::min(whole_ceil(cy + r - 0.5), view.height);
-    const double inverse_r = 1.0 / r;
-    for (int y = first_row; y < end_row; ++y) {
-        const double w = r * half_width(std::fabs(y + 0.5 - cy) * inverse_r);
-        const int x0 = std::max(whole_ceil(cx - w - 0.5), 0);
-        const int x1 = std::min(whole_ceil(cx + w - 0.5), view.width);
-        if (x1 > x0) paint_row(view, y, x0, x1, colour);
+// The rows of one circle, relative to the whole pixel its centre lies in: a circle depends only on its radius and
+// where in that pixel its centre lies, so the pellets of a frame, all alike, share one shape.
+struct CircleShape {
+    static constexpr int MAX_ROWS = 64;
+    double radius = 0, fx = 0, fy = 0;
+    int first_row = 0, rows = 0;
+    std::array<std::array<int, 2>, MAX_ROWS> spans{};  // [x0, x1) of each row
+};
+
+// A pixel belongs to the 20-gon when its centre does (top and left edges included).
+void shape_circle(CircleShape& shape, double radius, double fx, double fy) {
+    shape.radius = radius;
+    shape.fx = fx;
+    shape.fy = fy;
+    shape.first_row = whole_ceil(fy - radius - 0.5);
+    shape.rows = std::clamp(whole_ceil(fy + radius - 0.5) - shape.first_row, 0, CircleShape::MAX_ROWS);
+    const double inverse_r = 1.0 / radius;
+    for (int i = 0; i < shape.rows; ++i) {
+        const double w = radius * half_width(std::fabs(shape.first_row + i + 0.5 - fy) * inverse_r);
+        shape.spans[i] = {whole_ceil(fx - w - 0.5), whole_ceil(fx + w - 0.5)};
     }
+}
+
+void paint_circle(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour, CircleShape& shape) {
+    // Far enough out, a circle cannot reach any target; this also keeps the sums below within int.
+    constexpr double LIMIT = 1 << 22;
+    const double cx = cmd.p0.x, cy = cmd.p0.y, radius = std::min(static_cast<double>(cmd.value), LIMIT);
+    if (!(radius > 0 && std::fabs(cx) < LIMIT && std::fabs(cy) < LIMIT)) return;
+    const int ix = whole_floor(cx), iy = whole_floor(cy);
+    const double fx = cx - ix, fy = cy - iy;
+    // A larger circle is rasterised as the same 20-gon, only without the shared shape.
+    if (whole_ceil(fy + radius - 0.5) - whole_ceil(fy - radius - 0.5) > CircleShape::MAX_ROWS) {
+        const double inverse_r = 1.0 / radius;
+        const int end = std::min(iy + whole_ceil(fy + radius - 0.5), view.height);
+        for (int y = std::max(iy + whole_ceil(fy - radius - 0.5), 0); y < end; ++y) {
+            const double w = radius * half_width(std::fabs(y - iy + 0.5 - fy) * inverse_r);
+            paint_row(view, y, std::max(ix + whole_ceil(fx - w - 0.5), 0),
+                      std::min(ix + whole_ceil(fx + w - 0.5), view.width), colour);
+        }
+        return;
+    }
+    if (shape.radius != radius || shape.fx != fx || shape.fy != fy) shape_circle(shape, radius, fx, fy);
+    const int first = std::max(0, -iy - shape.first_row),
+              end = std::min(shape.rows, view.height - iy - shape.first_row);
+    for (int i = first; i < end; ++i)
+        paint_row(view, iy + shape.first_row + i, std::max(ix + shape.spans[i][0], 0),
+                  std::min(ix + shape.spans[i][1], view.width), colour);
 }
 
 // A pixel belongs to the triangle when its centre is inside; centres on an edge go to the triangle on the edge's
@@ -306,6 +340,7 @@ void clear(const PixelView& view, std::uint32_t colour, std::span<const DrawCmd>
 std::uint32_t to_pixel(Rgba c) { return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b); }
 
 void rasterize(const DrawList& list, PixelView view) {
+    CircleShape circle;
     for (std::size_t i = 0; i < list.cmds.size(); ++i) {
         const DrawCmd& cmd = list.cmds[i];
         const std::uint32_t colour = to_pixel(cmd.color);
@@ -313,7 +348,7 @@ void rasterize(const DrawList& list, PixelView view) {
             case Shape::Clear: clear(view, colour, std::span(list.cmds).subspan(i + 1)); break;
             case Shape::FillRect: paint_box(view, pixel_box(cmd.p0, cmd.p1), colour); break;
             case Shape::RectOutline: paint_outline(view, cmd, colour); break;
-            case Shape::FillCircle: paint_circle(view, cmd, colour); break;
+            case Shape::FillCircle: paint_circle(view, cmd, colour, circle); break;
             case Shape::FillTriangle: paint_triangle(view, cmd, colour); break;
             case Shape::Text: paint_text(view, list, cmd, colour); break;
         }
@@ -321,7 +356,9 @@ void rasterize(const DrawList& list, PixelView view) {
 }
 
 bool paints_the_same(const DrawList& next, const DrawList& shown) {
-    return !next.cmds.empty() && next.cmds.front().shape == Shape::Clear && next == shown;
+    // From the back: while playing, the figures and the score at the end are what changes.
+    return !next.cmds.empty() && next.cmds.front().shape == Shape::Clear && next.cmds.size() == shown.cmds.size() &&
+           std::equal(next.cmds.rbegin(), next.cmds.rend(), shown.cmds.rbegin()) && next.text == shown.text;
 }
 
 }  // namespace vimbra
