@@ -44,14 +44,6 @@ struct Figures {
     long peak_kib = 0;
 };
 
-// Withdraws the window, as xdotool does: no window manager runs here to minimize to, and withdrawing is what
-// minimizing does to the window itself.
-void hide(const XServer& server, const Game& program) {
-    const std::string unmap =
-        "DISPLAY=" + server.display + " xdotool windowunmap --sync " + std::to_string(program.window);
-    if (std::system(unmap.c_str()) != 0) std::fprintf(stderr, "could not hide the window\n");
-}
-
 void stop(XServer& server, Game& program) {
     request_close(server, program);
     wait_exit(program, Seconds(2));
@@ -80,8 +72,8 @@ std::pair<Figures, Figures> measure_round(bool floor_first) {
     sleep_for(Seconds(10));
     key_up(game_server, "s");
     std::tie(g.end_screen, f.end_screen) = cpu_shares(game.pid, floor.pid);
-    hide(game_server, game);
-    hide(floor_server, floor);
+    set_mapped(game_server, game, false);
+    set_mapped(floor_server, floor, false);
     sleep_for(Seconds(1));
     std::tie(g.hidden, f.hidden) = cpu_shares(game.pid, floor.pid);
     g.peak_kib = status_kib(game.pid, "VmHWM");

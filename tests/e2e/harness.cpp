@@ -217,6 +217,10 @@ Window steal_focus(const XServer& server) {
     return other;
 }
 
+void set_mapped(const XServer& server, const Game& game, bool mapped) {
+    run_tool(server, {"xdotool", mapped ? "windowmap" : "windowunmap", "--sync", std::to_string(game.window)});
+}
+
 void key_down(const XServer& server, const std::string& key) { run_tool(server, {"xdotool", "keydown", key}); }
 void key_up(const XServer& server, const std::string& key) { run_tool(server, {"xdotool", "keyup", key}); }
 void key_tap(const XServer& server, const std::string& key) {

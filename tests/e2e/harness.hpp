@@ -80,6 +80,9 @@ std::string game_stderr(const Game& game);
 void request_close(const XServer& server, const Game& game);
 // Gives the keyboard focus to another, new window; returns it.
 Window steal_focus(const XServer& server);
+// Withdraws the game's window or maps it again, as xdotool's windowunmap and windowmap do. No window manager runs
+// here to minimize to, and withdrawing is what minimizing does to the window itself.
+void set_mapped(const XServer& server, const Game& game, bool mapped);
 
 // Keys by their X keysym names ("Left", "w", "r"), typed through the X test extension with xdotool.
 void key_down(const XServer& server, const std::string& key);

@@ -280,6 +280,21 @@ TEST_F(Scenario, LosingFocusReleasesHeldKeys) {
     EXPECT_NEAR(player.y, 64 - vimbra::HITBOX_HALF - 1, SLACK);
 }
 
+TEST_F(Scenario, AHiddenWindowPlaysOnAndShowsTheCurrentFrameWhenShownAgain) {
+    game = start_game(server);
+    set_mapped(server, game, false);
+    sleep_for(Seconds(1.5));
+    set_mapped(server, game, true);
+    const Image shown = wait_for(server, game, 2, [](const Image& i) { return find_player(i).seen; });
+    const Player player = find_player(shown);
+    ASSERT_TRUE(player.seen);
+    // With no key held the player runs right at its full speed until it halts before column 9.
+    const double halt = 9 * 32 - vimbra::HITBOX_HALF - 1;
+    EXPECT_GT(player.x, std::min(48 + vimbra::PLAYER_SPEED * 1.2, halt - SLACK)) << "it moved on while hidden";
+    EXPECT_LT(player.x, halt + SLACK);
+    EXPECT_FALSE(pellet_shown(shown, 3, 1)) << "eaten while hidden, and not shown from an old frame";
+}
+
 TEST_F(Scenario, ClosingTheWindowDuringPlayExitsWithZero) {
     game = start_game(server);
     sleep_for(Seconds(0.5));
