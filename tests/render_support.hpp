@@ -20,7 +20,7 @@ class OffscreenTest : public ::testing::Test {
     Offscreen target;
 };
 
-// Channels as 8-bit values, the way the painter converts them.
+// Channels as 8-bit values, the way the rasteriser converts them.
 inline Pixel opaque(Rgba c) {
     auto ch = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
     return {ch(c.r), ch(c.g), ch(c.b), 255};
