@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "draw/maze_draw.hpp"
 #include "main/frame.hpp"
@@ -269,6 +270,14 @@ TEST(Raster, PaintingAListAtOnceEqualsPaintingItsCommandsOneByOne) {
     fill_rect(edges, {17, 100}, {47, 15}, WHITE);             // off the cell grid, smaller than two cells
     fill_rect(edges, {100, 100}, {64, 64}, {0, 0, 0, 0.5f});  // translucent: covers nothing
     fill_rect(edges, {300, 0}, {308, 416}, CREAM);            // the whole right half
+    // Walls: a rectangle and the outline of its own edge, thin and thick, across the edge, and translucent.
+    for (const auto& [at, size, thickness, edge] : {std::tuple{Vector2{200, 200}, Vector2{32, 32}, 2.0f, BLUE},
+                                                    {Vector2{240, 200}, Vector2{9, 7}, 6.0f, BLUE},
+                                                    {Vector2{590, 300}, Vector2{32, 32}, 2.0f, BLUE},
+                                                    {Vector2{200, 300}, Vector2{32, 32}, 2.0f, Rgba{0, 0, 1, 0.5f}}}) {
+        fill_rect(edges, at, size, DARK_BLUE);
+        rect_outline(edges, at, size, thickness, edge);
+    }
     DrawList cleared_twice = edges;
     clear_surface(cleared_twice, DARK_BLUE);
     fill_rect(cleared_twice, {32, 32}, {64, 32}, YELLOW);

@@ -88,17 +88,38 @@ std::array<std::uint16_t, 4> source_part(const Channels& source, std::uint16_t a
     return part;
 }
 
+// Whole runs of eight pixels, one vector store each, then the rest.
+inline void fill_run(std::uint32_t* row, int width, std::uint32_t colour) {
+    constexpr int RUN = 8;
+    int x = 0;
+    for (; x + RUN <= width; x += RUN)
+        for (int k = 0; k < RUN; ++k) row[x + k] = colour;
+    for (; x < width; ++x) row[x] = colour;
+}
+
 VIMBRA_HOT_LOOP void fill_rows(std::uint32_t* first, std::ptrdiff_t stride, int width, int height,
                                std::uint32_t colour) {
-    // Whole runs of eight pixels, one vector store each, then the rest.
-    constexpr int RUN = 8;
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < height; ++y) fill_run(first + y * stride, width, colour);
+}
+
+// A box in the inside colour under an edge band `band` pixels wide: its top and bottom rows whole, and both ends
+// of the rows between. The band is at most half the box's width and height, rounded up.
+VIMBRA_HOT_LOOP void fill_framed_rows(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, int band,
+                                      std::uint32_t inside, std::uint32_t edge) {
+    const int right = std::max(width - band, band), bottom = std::max(height - band, band);
+    for (int y = 0; y < band; ++y) fill_run(first + y * stride, width, edge);
+    for (int y = band; y < bottom; ++y) {
         std::uint32_t* row = first + y * stride;
-        int x = 0;
-        for (; x + RUN <= width; x += RUN)
-            for (int k = 0; k < RUN; ++k) row[x + k] = colour;
-        for (; x < width; ++x) row[x] = colour;
+        fill_run(row, width, inside);
+        if (band == 1) {  // the usual line, two stores
+            row[0] = edge;
+            row[width - 1] = edge;
+            continue;
+        }
+        fill_run(row, band, edge);
+        fill_run(row + right, width - right, edge);
     }
+    for (int y = bottom; y < height; ++y) fill_run(first + y * stride, width, edge);
 }
 
 // Works on bytes, so that the compiler blends a whole vector of channels per instruction.
@@ -152,19 +173,38 @@ void paint_row(const PixelView& view, int y, int x0, int x1, std::uint32_t colou
     paint_clipped(view, {x0, y, x1, y + 1}, colour);
 }
 
+// The band is half the line thickness, but never thinner than one pixel, or a 1-pixel line would vanish.
+int outline_band(const DrawCmd& cmd, int width, int height) {
+    return std::min({std::max(1, snap(cmd.value * 0.5f)), (width + 1) / 2, (height + 1) / 2});
+}
+
 // The outline's band as up to four boxes that do not overlap, so that a translucent band blends once.
 void paint_outline(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour) {
     const Box r = pixel_box(cmd.p0, cmd.p1);
     const int w = r.x1 - r.x0, h = r.y1 - r.y0;
     if (w <= 0 || h <= 0) return;
-    // The band is half the line thickness, but never thinner than one pixel, or a 1-pixel line would vanish.
-    const int band = std::min({std::max(1, snap(cmd.value * 0.5f)), (w + 1) / 2, (h + 1) / 2});
+    const int band = outline_band(cmd, w, h);
     const int top = r.y0 + band, bottom = std::max(r.y1 - band, top);
     const int left = r.x0 + band, right = std::max(r.x1 - band, left);
     paint_box(view, {r.x0, r.y0, r.x1, top}, colour);
     paint_box(view, {r.x0, bottom, r.x1, r.y1}, colour);
     paint_box(view, {r.x0, top, left, bottom}, colour);
     paint_box(view, {right, top, r.x1, bottom}, colour);
+}
+
+// An opaque rectangle with the opaque outline of its own edge over it, as every maze wall is, wholly inside the
+// view: one pass that writes each row once, to the same pixels as the two commands one after the other.
+bool paint_framed(const PixelView& view, const DrawCmd& fill, const DrawCmd& outline) {
+    if (outline.shape != Shape::RectOutline || fill.p0 != outline.p0 || fill.p1 != outline.p1) return false;
+    const std::uint32_t inside = to_pixel(fill.color), edge = to_pixel(outline.color);
+    const Box r = pixel_box(fill.p0, fill.p1);
+    if ((inside >> 24) != 255 || (edge >> 24) != 255 || r.x0 < 0 || r.y0 < 0 || r.x1 > view.width ||
+        r.y1 > view.height || r.x1 <= r.x0 || r.y1 <= r.y0)
+        return false;
+    const int width = r.x1 - r.x0, height = r.y1 - r.y0;
+    fill_framed_rows(row_of(view, r.y0) + r.x0, view.stride, width, height, outline_band(outline, width, height),
+                     inside, edge);
+    return true;
 }
 
 // Corners of the unit 20-gon in the first quadrant, from the +x axis up to the +y axis. The polygon is
@@ -346,7 +386,13 @@ void rasterize(const DrawList& list, PixelView view) {
         const std::uint32_t colour = to_pixel(cmd.color);
         switch (cmd.shape) {
             case Shape::Clear: clear(view, colour, std::span(list.cmds).subspan(i + 1)); break;
-            case Shape::FillRect: paint_box(view, pixel_box(cmd.p0, cmd.p1), colour); break;
+            case Shape::FillRect:
+                if (i + 1 < list.cmds.size() && paint_framed(view, cmd, list.cmds[i + 1])) {
+                    ++i;  // the outline is painted too
+                    break;
+                }
+                paint_box(view, pixel_box(cmd.p0, cmd.p1), colour);
+                break;
             case Shape::RectOutline: paint_outline(view, cmd, colour); break;
             case Shape::FillCircle: paint_circle(view, cmd, colour, circle); break;
             case Shape::FillTriangle: paint_triangle(view, cmd, colour); break;
