@@ -88,12 +88,13 @@ std::array<std::uint16_t, 4> source_part(const Channels& source, std::uint16_t a
     return part;
 }
 
-// Whole runs of eight pixels, one vector store each, then the rest.
+// Runs of 32 and of 8 pixels, a few vector stores each, then the rest.
 inline void fill_run(std::uint32_t* row, int width, std::uint32_t colour) {
-    constexpr int RUN = 8;
     int x = 0;
-    for (; x + RUN <= width; x += RUN)
-        for (int k = 0; k < RUN; ++k) row[x + k] = colour;
+    for (; x + 32 <= width; x += 32)
+        for (int k = 0; k < 32; ++k) row[x + k] = colour;
+    for (; x + 8 <= width; x += 8)
+        for (int k = 0; k < 8; ++k) row[x + k] = colour;
     for (; x < width; ++x) row[x] = colour;
 }
 
