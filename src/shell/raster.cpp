@@ -16,7 +16,12 @@ namespace {
 
 constexpr std::uint32_t OPAQUE = 0xFF000000u;
 
-std::uint32_t channel(float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// One channel in 8 bits, rounded; out of range, or not a number, is clamped to the nearer end (0 for NaN).
+std::uint32_t channel(float c) {
+    const float clamped = c > 0.0f ? std::min(c, 1.0f) : 0.0f;
+    // Never negative, so adding a half rounds to nearest without a call into the maths library.
+    return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+}
 
 // A whole pixel coordinate; anything far off the target (or not a number) becomes a place just as far off it.
 int whole(double v) {
@@ -333,12 +338,13 @@ void paint_text(const PixelView& view, const DrawList& list, const DrawCmd& cmd,
     const std::string_view text = text_of(list, cmd);
     const int baseline = snap(cmd.p0.y);
     float pen = cmd.p0.x;
-    for (std::size_t pos = 0; pos < text.size(); pen += face->advance) {
+    for (std::size_t pos = 0; pos < text.size(); pen += static_cast<float>(face->advance)) {
         const BakedGlyph& glyph = baked_glyph(*face, next_codepoint(text, pos));
         const int left = snap(pen) + glyph.offset_x, top = baseline + glyph.offset_y;
         const Box b = clipped({left, top, left + glyph.width, top + glyph.height}, view);
         for (int y = b.y0; y < b.y1; ++y) {
-            const std::uint8_t* coverage = face->alpha + glyph.alpha_at + (y - top) * glyph.width + (b.x0 - left);
+            const std::uint8_t* coverage =
+                face->alpha + glyph.alpha_at + static_cast<std::ptrdiff_t>(y - top) * glyph.width + (b.x0 - left);
             blend_coverage_row(row_of(view, y) + b.x0, coverage, b.x1 - b.x0, colour);
         }
     }
