@@ -15,7 +15,7 @@ namespace {
 using namespace e2e;
 
 constexpr double MEASURE_SECONDS = 10;
-constexpr int ROUNDS = 3;
+constexpr int ROUNDS = 4;  // even, so that each program starts first as often as the other
 
 // Time a process has run on a CPU, all its threads together, in seconds. The scheduler counts it in nanoseconds;
 // the clock ticks of /proc/PID/stat would leave a tenth of the figure to rounding.
