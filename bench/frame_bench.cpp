@@ -1,6 +1,9 @@
 // Costs of one frame: the game's own work (update and draw list), and painting it into memory with the rasteriser.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+
 #include "main/frame.hpp"
 #include "shell/offscreen.hpp"
 
@@ -47,6 +50,32 @@ void PaintedFrame(benchmark::State& bench, bool game_over) {
 }
 BENCHMARK_CAPTURE(PaintedFrame, playing, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PaintedFrame, defeat_screen, true)->Unit(benchmark::kMicrosecond);
+
+// What a window pays per playing frame: the changes against the frame before it found, and only they painted.
+void DamagedFrame(benchmark::State& bench) {
+    Offscreen target;
+    open_offscreen(target, 608, 416);
+    GameState state;
+    FrameInput input = STEADY;
+    input.keys.held = key_bit(Key::Right);
+    std::array<DrawList, 2> frames;
+    for (int i = 0; i < 30; ++i) run_frame(state, input, frames[0]);
+    run_frame(state, input, frames[1]);
+    render_offscreen(target, frames[0]);
+    long boxes = 0, frames_painted = 0;
+    for (auto _ : bench) {
+        // Back and forth between two frames in a row, so that the game never ends under the benchmark.
+        const DrawList& next = frames[(frames_painted + 1) % 2];
+        const Damage damage = find_damage(next, frames[frames_painted % 2], view_of(target));
+        if (damage.everything) bench.SkipWithError("the whole frame was painted");
+        rasterize(next, view_of(target), damage.used());
+        boxes += damage.count;
+        ++frames_painted;
+        benchmark::DoNotOptimize(target.pixels.data());
+    }
+    bench.counters["boxes"] = benchmark::Counter(static_cast<double>(boxes) / std::max(frames_painted, 1L));
+}
+BENCHMARK(DamagedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

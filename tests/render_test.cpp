@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <tuple>
 
@@ -314,28 +315,116 @@ TEST(Raster, PaintingAListAtOnceEqualsPaintingItsCommandsOneByOne) {
     }
 }
 
-TEST(Raster, PaintsTheSameOnlyForAnEqualListThatStartsWithAClear) {
-    const auto frame = [](float player_x, int score) {
+// Paints `next` over the picture of `shown` only where the damage says, and checks that against painting it all.
+void expect_damage_repaints_the_picture(const DrawList& shown, const DrawList& next, const std::string& what) {
+    Offscreen kept, fresh;
+    ASSERT_TRUE(open_offscreen(kept, 608, 416));
+    ASSERT_TRUE(open_offscreen(fresh, 608, 416));
+    render_offscreen(kept, shown);
+    const Damage damage = find_damage(next, shown, view_of(kept));
+    if (damage.everything)
+        render_offscreen(kept, next);
+    else
+        rasterize(next, view_of(kept), damage.used());
+    render_offscreen(fresh, next);
+    EXPECT_TRUE(kept.pixels == fresh.pixels) << what;
+}
+
+long damaged_area(const Damage& damage) {
+    long total = 0;
+    for (const PixelBox& b : damage.used()) total += static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
+    return total;
+}
+
+TEST(Raster, DamageIsWhereTwoListsPaintDifferently) {
+    // A small scene: a wall, twelve pellets, a figure that may be translucent, and the score.
+    const auto scene = [](float figure_x, int score, int pellets = 12, float figure_alpha = 1.0f) {
         DrawList list;
         clear_surface(list, BLACK);
-        fill_circle(list, {player_x, 48}, 14, YELLOW);
+        fill_rect(list, {32, 32}, {32, 32}, DARK_BLUE);
+        rect_outline(list, {32, 32}, {32, 32}, 2, BLUE);
+        for (int k = 0; k < 12; ++k)
+            if (k < pellets || k % 2 == 1) fill_circle(list, {48.0f + 48 * k, 48.0f + 24 * (k % 3)}, 3, CREAM);
+        fill_circle(list, {figure_x, 48}, 14, {0.99f, 0.98f, 0, figure_alpha});
         draw_text(list, "Poäng: " + std::to_string(score), {10, 24}, 24, WHITE);
         return list;
     };
     DrawList without_clear;
     fill_circle(without_clear, {48, 48}, 14, YELLOW);
+    DrawList other_clear = scene(48, 10);
+    other_clear.cmds.front().color = DARK_BLUE;
+    DrawList banded = scene(48, 10);
+    fill_rect(banded, {0, 160}, {608, 96}, TRANSLUCENT_BLACK);
+    draw_text(banded, "Förlust", {200, 220}, 48, WHITE);
+    const auto none = [](const Damage& d) { return !d.everything && d.count == 0; };
+    const auto small = [](const Damage& d) { return !d.everything && d.count > 0 && damaged_area(d) < 4000; };
+    const auto everything = [](const Damage& d) { return d.everything; };
     struct Case {
         const char* what;
-        DrawList next, shown;
-        bool same;
+        DrawList shown, next;
+        bool (*expected)(const Damage&);
     } const cases[] = {
-        {"a frozen scene", frame(48, 10), frame(48, 10), true},
-        {"a figure moved", frame(48.5f, 10), frame(48, 10), false},
-        {"the score changed", frame(48, 20), frame(48, 10), false},
-        {"nothing clears the older pixels", without_clear, without_clear, false},
-        {"an empty list", DrawList{}, DrawList{}, false},
+        {"a frozen scene", scene(48, 10), scene(48, 10), none},
+        {"the figure moved over the wall", scene(48, 10), scene(50.5f, 10), small},
+        {"a translucent figure moved", scene(48, 10, 12, 0.5f), scene(51, 10, 12, 0.5f), small},
+        {"the score changed", scene(48, 10), scene(48, 20), small},
+        {"a pellet eaten", scene(48, 10), scene(48, 10, 10), small},
+        {"every other pellet eaten, too many places for a box each", scene(48, 10), scene(60, 70, 0), nullptr},
+        {"a translucent band over the scene", scene(48, 10), banded, nullptr},
+        {"the band gone", banded, scene(48, 10), nullptr},
+        {"the clear in another colour", scene(48, 10), other_clear, everything},
+        {"nothing clears the older pixels", without_clear, without_clear, everything},
+        {"an empty list", DrawList{}, scene(48, 10), everything},
     };
-    for (const Case& c : cases) EXPECT_EQ(paints_the_same(c.next, c.shown), c.same) << c.what;
+    for (const Case& c : cases) {
+        Offscreen target;
+        ASSERT_TRUE(open_offscreen(target, 608, 416));
+        const Damage damage = find_damage(c.next, c.shown, view_of(target));
+        if (c.expected != nullptr) {
+            EXPECT_TRUE(c.expected(damage)) << c.what << ": " << damaged_area(damage);
+        }
+        for (const PixelBox& a : damage.used())
+            for (const PixelBox& b : damage.used())
+                EXPECT_TRUE(&a == &b || a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0)
+                    << c.what << ": boxes overlap, so a translucent shape would blend twice";
+        expect_damage_repaints_the_picture(c.shown, c.next, c.what);
+    }
+}
+
+TEST(Raster, RepaintingOnlyTheDamageOfEachFrameOfAGameGivesItsWholePicture) {
+    // Random play, restarted after each end, holding a random direction for a random stretch of frames.
+    std::mt19937 random(7);
+    GameState state;
+    DrawList shown, next;
+    FrameInput input{.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}};
+    run_frame(state, input, shown);
+    Offscreen kept, fresh;
+    ASSERT_TRUE(open_offscreen(kept, 608, 416));
+    ASSERT_TRUE(open_offscreen(fresh, 608, 416));
+    render_offscreen(kept, shown);
+    constexpr std::array directions{Key::Up, Key::Down, Key::Left, Key::Right};
+    int partial = 0, ends = 0;
+    constexpr int FRAMES = 1500;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        if (frame % 20 == 0) input.keys.held = key_bit(directions[random() % directions.size()]);
+        input.keys.pressed = 0;
+        if (!is_playing(state) && frame % 60 == 0) {
+            input.keys.pressed = key_bit(Key::R);
+            ++ends;
+        }
+        run_frame(state, input, next);
+        const Damage damage = find_damage(next, shown, view_of(kept));
+        if (damage.everything)
+            render_offscreen(kept, next);
+        else
+            rasterize(next, view_of(kept), damage.used());
+        partial += damage.everything ? 0 : 1;
+        render_offscreen(fresh, next);
+        ASSERT_TRUE(kept.pixels == fresh.pixels) << "frame " << frame;
+        std::swap(next, shown);
+    }
+    EXPECT_GT(ends, 0) << "no game ended, so no end screen was checked";
+    EXPECT_GT(partial, FRAMES * 9 / 10) << "most frames change a few figures only";
 }
 
 }  // namespace

@@ -16,9 +16,11 @@ bool open_offscreen(Offscreen& out, int width, int height) {
 
 void close_offscreen(Offscreen& offscreen) { offscreen = {}; }
 
-void render_offscreen(Offscreen& offscreen, const DrawList& list) {
-    rasterize(list, {offscreen.pixels.data(), offscreen.width, offscreen.height, offscreen.width});
+PixelView view_of(Offscreen& offscreen) {
+    return {offscreen.pixels.data(), offscreen.width, offscreen.height, offscreen.width};
 }
+
+void render_offscreen(Offscreen& offscreen, const DrawList& list) { rasterize(list, view_of(offscreen)); }
 
 Pixel pixel_at(const Offscreen& offscreen, int x, int y) {
     if (x < 0 || y < 0 || x >= offscreen.width || y >= offscreen.height) return {};

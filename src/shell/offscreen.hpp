@@ -28,6 +28,9 @@ bool open_offscreen(Offscreen& out, int width, int height);
 // Frees the pixels.
 void close_offscreen(Offscreen& offscreen);
 
+// The target's pixels, for the rasteriser.
+PixelView view_of(Offscreen& offscreen);
+
 // Paints the list over the target's current pixels.
 void render_offscreen(Offscreen& offscreen, const DrawList& list);
 

@@ -43,14 +43,29 @@ int whole_floor(double v) {
 // The nearest whole pixel, halves away from zero.
 int snap(float v) { return v >= 0 ? whole(v + 0.5) : -whole(-static_cast<double>(v) + 0.5); }
 
-// Integer rectangle [x0, x1) x [y0, y1).
-struct Box {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+using Box = PixelBox;
+
+bool is_empty(Box b) { return b.x1 <= b.x0 || b.y1 <= b.y0; }
+
+Box intersection(Box a, Box b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+Box union_of(Box a, Box b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+long area(Box b) { return is_empty(b) ? 0 : static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); }
+
+Box whole_view(const PixelView& view) { return {0, 0, view.width, view.height}; }
+
+// Where painting goes: the view's pixels, and of those only the ones inside `clip`, which lies within the view.
+struct Canvas {
+    PixelView view;
+    Box clip;
 };
 
-Box clipped(Box b, const PixelView& view) {
-    return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, view.width), std::min(b.y1, view.height)};
-}
+Box clipped(Box b, const Canvas& canvas) { return intersection(b, canvas.clip); }
 
 // Both edges are rounded to whole pixels so that neighbouring rectangles neither gap nor overlap.
 Box pixel_box(Vector2 top_left, Vector2 size) {
@@ -60,6 +75,8 @@ Box pixel_box(Vector2 top_left, Vector2 size) {
 std::uint32_t* row_of(const PixelView& view, int y) {
     return view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride;
 }
+
+std::uint32_t* row_of(const Canvas& canvas, int y) { return row_of(canvas.view, y); }
 
 // The loops below are where the frame's time goes. On x86-64 each gets a second copy for AVX2, chosen when the
 // game starts, so that one binary runs everywhere and blends twice the pixels per instruction where it can.
@@ -156,27 +173,29 @@ void blend_coverage_row(std::uint32_t* pixels, const std::uint8_t* coverage, int
     }
 }
 
-// Paints a box that lies within the view.
-void paint_clipped(const PixelView& view, Box b, std::uint32_t colour) {
+// Paints a box that lies within the canvas's clip.
+void paint_clipped(const Canvas& canvas, Box b, std::uint32_t colour) {
     const auto alpha = static_cast<std::uint16_t>(colour >> 24);
-    if (b.x1 <= b.x0 || b.y1 <= b.y0 || alpha == 0) return;
-    std::uint32_t* first = row_of(view, b.y0) + b.x0;
+    if (is_empty(b) || alpha == 0) return;
+    const int stride = canvas.view.stride;
+    std::uint32_t* first = row_of(canvas, b.y0) + b.x0;
     const int width = b.x1 - b.x0, height = b.y1 - b.y0;
     // Outline sides and the rows of small circles are a few pixels wide: plain stores beat a vector loop's set-up.
     constexpr int NARROW = 8;
     if (alpha == 255 && width <= NARROW) {
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) first[y * view.stride + x] = colour;
+            for (int x = 0; x < width; ++x) first[y * stride + x] = colour;
     } else if (alpha == 255)
-        fill_rows(first, view.stride, width, height, colour);
+        fill_rows(first, stride, width, height, colour);
     else
-        blend_rows(first, view.stride, width, height, channels_of(colour), alpha);
+        blend_rows(first, stride, width, height, channels_of(colour), alpha);
 }
 
-void paint_box(const PixelView& view, Box b, std::uint32_t colour) { paint_clipped(view, clipped(b, view), colour); }
+void paint_box(const Canvas& canvas, Box b, std::uint32_t colour) { paint_clipped(canvas, clipped(b, canvas), colour); }
 
-void paint_row(const PixelView& view, int y, int x0, int x1, std::uint32_t colour) {
-    paint_clipped(view, {x0, y, x1, y + 1}, colour);
+// One row's run of pixels; the row must lie within the clip.
+void paint_row(const Canvas& canvas, int y, int x0, int x1, std::uint32_t colour) {
+    paint_clipped(canvas, {std::max(x0, canvas.clip.x0), y, std::min(x1, canvas.clip.x1), y + 1}, colour);
 }
 
 // The band is half the line thickness, but never thinner than one pixel, or a 1-pixel line would vanish.
@@ -185,32 +204,40 @@ int outline_band(const DrawCmd& cmd, int width, int height) {
 }
 
 // The outline's band as up to four boxes that do not overlap, so that a translucent band blends once.
-void paint_outline(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour) {
+void paint_outline(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour) {
     const Box r = pixel_box(cmd.p0, cmd.p1);
     const int w = r.x1 - r.x0, h = r.y1 - r.y0;
     if (w <= 0 || h <= 0) return;
     const int band = outline_band(cmd, w, h);
     const int top = r.y0 + band, bottom = std::max(r.y1 - band, top);
     const int left = r.x0 + band, right = std::max(r.x1 - band, left);
-    paint_box(view, {r.x0, r.y0, r.x1, top}, colour);
-    paint_box(view, {r.x0, bottom, r.x1, r.y1}, colour);
-    paint_box(view, {r.x0, top, left, bottom}, colour);
-    paint_box(view, {right, top, r.x1, bottom}, colour);
+    paint_box(canvas, {r.x0, r.y0, r.x1, top}, colour);
+    paint_box(canvas, {r.x0, bottom, r.x1, r.y1}, colour);
+    paint_box(canvas, {r.x0, top, left, bottom}, colour);
+    paint_box(canvas, {right, top, r.x1, bottom}, colour);
 }
 
-// An opaque rectangle with the opaque outline of its own edge over it, as every maze wall is, wholly inside the
-// view: one pass that writes each row once, to the same pixels as the two commands one after the other.
-bool paint_framed(const PixelView& view, const DrawCmd& fill, const DrawCmd& outline) {
-    if (outline.shape != Shape::RectOutline || fill.p0 != outline.p0 || fill.p1 != outline.p1) return false;
+// Whether the outline follows the rectangle's own edge, as on every maze wall.
+bool frames(const DrawCmd& fill, const DrawCmd& outline) {
+    return fill.shape == Shape::FillRect && outline.shape == Shape::RectOutline && fill.p0 == outline.p0 &&
+           fill.p1 == outline.p1;
+}
+
+// A rectangle and the outline of its own edge, painted one after the other. When both are opaque and wholly inside
+// the clip, that is one pass that writes each row once.
+void paint_framed(const Canvas& canvas, const DrawCmd& fill, const DrawCmd& outline) {
     const std::uint32_t inside = to_pixel(fill.color), edge = to_pixel(outline.color);
     const Box r = pixel_box(fill.p0, fill.p1);
-    if ((inside >> 24) != 255 || (edge >> 24) != 255 || r.x0 < 0 || r.y0 < 0 || r.x1 > view.width ||
-        r.y1 > view.height || r.x1 <= r.x0 || r.y1 <= r.y0)
-        return false;
+    const Box& clip = canvas.clip;
+    if ((inside >> 24) != 255 || (edge >> 24) != 255 || r.x0 < clip.x0 || r.y0 < clip.y0 || r.x1 > clip.x1 ||
+        r.y1 > clip.y1 || is_empty(r)) {
+        paint_box(canvas, r, inside);
+        paint_outline(canvas, outline, edge);
+        return;
+    }
     const int width = r.x1 - r.x0, height = r.y1 - r.y0;
-    fill_framed_rows(row_of(view, r.y0) + r.x0, view.stride, width, height, outline_band(outline, width, height),
-                     inside, edge);
-    return true;
+    fill_framed_rows(row_of(canvas, r.y0) + r.x0, canvas.view.stride, width, height,
+                     outline_band(outline, width, height), inside, edge);
 }
 
 // Corners of the unit 20-gon in the first quadrant, from the +x axis up to the +y axis. The polygon is
@@ -268,52 +295,91 @@ void shape_circle(CircleShape& shape, double radius, double fx, double fy) {
     }
 }
 
-void paint_circle(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour, CircleShape& shape) {
-    // Far enough out, a circle cannot reach any target; this also keeps the sums below within int.
+// Where a circle lies: the whole pixel its centre is in, and the centre's place within that pixel.
+struct CirclePlace {
+    int ix = 0, iy = 0;
+    double fx = 0, fy = 0, radius = 0;
+    int first_row = 0, end_row = 0;  // relative to iy
+};
+
+// False for a circle that cannot reach any target; far enough out, that also keeps the sums below within int.
+bool place_circle(const DrawCmd& cmd, CirclePlace& place) {
     constexpr double LIMIT = 1 << 22;
     const double cx = cmd.p0.x, cy = cmd.p0.y, radius = std::min(static_cast<double>(cmd.value), LIMIT);
-    if (!(radius > 0 && std::fabs(cx) < LIMIT && std::fabs(cy) < LIMIT)) return;
-    const int ix = whole_floor(cx), iy = whole_floor(cy);
-    const double fx = cx - ix, fy = cy - iy;
+    if (!(radius > 0 && std::fabs(cx) < LIMIT && std::fabs(cy) < LIMIT)) return false;
+    place.ix = whole_floor(cx);
+    place.iy = whole_floor(cy);
+    place.fx = cx - place.ix;
+    place.fy = cy - place.iy;
+    place.radius = radius;
+    place.first_row = whole_ceil(place.fy - radius - 0.5);
+    place.end_row = whole_ceil(place.fy + radius - 0.5);
+    return true;
+}
+
+void paint_circle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour, CircleShape& shape) {
+    CirclePlace c;
+    if (!place_circle(cmd, c)) return;
+    const Box& clip = canvas.clip;
     // A larger circle is rasterised as the same 20-gon, only without the shared shape.
-    if (whole_ceil(fy + radius - 0.5) - whole_ceil(fy - radius - 0.5) > CircleShape::MAX_ROWS) {
-        const double inverse_r = 1.0 / radius;
-        const int end = std::min(iy + whole_ceil(fy + radius - 0.5), view.height);
-        for (int y = std::max(iy + whole_ceil(fy - radius - 0.5), 0); y < end; ++y) {
-            const double w = radius * half_width(std::fabs(y - iy + 0.5 - fy) * inverse_r);
-            paint_row(view, y, std::max(ix + whole_ceil(fx - w - 0.5), 0),
-                      std::min(ix + whole_ceil(fx + w - 0.5), view.width), colour);
+    if (c.end_row - c.first_row > CircleShape::MAX_ROWS) {
+        const double inverse_r = 1.0 / c.radius;
+        const int end = std::min(c.iy + c.end_row, clip.y1);
+        for (int y = std::max(c.iy + c.first_row, clip.y0); y < end; ++y) {
+            const double w = c.radius * half_width(std::fabs(y - c.iy + 0.5 - c.fy) * inverse_r);
+            paint_row(canvas, y, c.ix + whole_ceil(c.fx - w - 0.5), c.ix + whole_ceil(c.fx + w - 0.5), colour);
         }
         return;
     }
-    if (shape.radius != radius || shape.fx != fx || shape.fy != fy) shape_circle(shape, radius, fx, fy);
-    const int first = std::max(0, -iy - shape.first_row),
-              end = std::min(shape.rows, view.height - iy - shape.first_row);
+    if (shape.radius != c.radius || shape.fx != c.fx || shape.fy != c.fy) shape_circle(shape, c.radius, c.fx, c.fy);
+    const int first = std::max(0, clip.y0 - c.iy - shape.first_row),
+              end = std::min(shape.rows, clip.y1 - c.iy - shape.first_row);
     for (int i = first; i < end; ++i)
-        paint_row(view, iy + shape.first_row + i, std::max(ix + shape.spans[i][0], 0),
-                  std::min(ix + shape.spans[i][1], view.width), colour);
+        paint_row(canvas, c.iy + shape.first_row + i, c.ix + shape.spans[i][0], c.ix + shape.spans[i][1], colour);
+}
+
+// Every pixel the circle can paint: no row is wider than the circle.
+Box circle_reach(const DrawCmd& cmd) {
+    CirclePlace c;
+    if (!place_circle(cmd, c)) return {};
+    return {c.ix + whole_ceil(c.fx - c.radius - 0.5), c.iy + c.first_row, c.ix + whole_ceil(c.fx + c.radius - 0.5),
+            c.iy + c.end_row};
+}
+
+// Twice the signed area of the triangle a, b, p.
+double cross(Vector2 a, Vector2 b, Vector2 p) {
+    return (static_cast<double>(b.x) - a.x) * (static_cast<double>(p.y) - a.y) -
+           (static_cast<double>(b.y) - a.y) * (static_cast<double>(p.x) - a.x);
+}
+
+// The triangle's corners, clockwise on screen (y pointing down); false when it has no area.
+bool triangle_corners(const DrawCmd& cmd, std::array<Vector2, 3>& v) {
+    v = {cmd.p0, cmd.p1, cmd.p2};
+    const double area = cross(v[0], v[1], v[2]);
+    if (!(std::fabs(area) > 0)) return false;
+    if (area < 0) std::swap(v[1], v[2]);
+    return true;
+}
+
+// Whole pixels around every pixel centre the triangle can hold.
+Box triangle_reach(const std::array<Vector2, 3>& v) {
+    const float min_x = std::min({v[0].x, v[1].x, v[2].x}), max_x = std::max({v[0].x, v[1].x, v[2].x});
+    const float min_y = std::min({v[0].y, v[1].y, v[2].y}), max_y = std::max({v[0].y, v[1].y, v[2].y});
+    return {whole_floor(min_x), whole_floor(min_y), whole_ceil(max_x) + 1, whole_ceil(max_y) + 1};
 }
 
 // A pixel belongs to the triangle when its centre is inside; centres on an edge go to the triangle on the edge's
 // top or left side only, so that two triangles sharing an edge neither overlap nor leave a gap.
-void paint_triangle(const PixelView& view, const DrawCmd& cmd, std::uint32_t colour) {
-    std::array<Vector2, 3> v{cmd.p0, cmd.p1, cmd.p2};
-    const auto cross = [](Vector2 a, Vector2 b, Vector2 p) {
-        return (static_cast<double>(b.x) - a.x) * (static_cast<double>(p.y) - a.y) -
-               (static_cast<double>(b.y) - a.y) * (static_cast<double>(p.x) - a.x);
-    };
-    const double area = cross(v[0], v[1], v[2]);
-    if (!(std::fabs(area) > 0)) return;
-    if (area < 0) std::swap(v[1], v[2]);  // clockwise on screen, y pointing down
+void paint_triangle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour) {
+    std::array<Vector2, 3> v{};
+    if (!triangle_corners(cmd, v)) return;
     // An edge is top or left when it runs up the screen, or along the top (left to right).
     std::array<bool, 3> top_left{};
     for (int i = 0; i < 3; ++i) {
         const Vector2 a = v[i], b = v[(i + 1) % 3];
         top_left[i] = b.y < a.y || (b.y == a.y && b.x > a.x);
     }
-    const float min_x = std::min({v[0].x, v[1].x, v[2].x}), max_x = std::max({v[0].x, v[1].x, v[2].x});
-    const float min_y = std::min({v[0].y, v[1].y, v[2].y}), max_y = std::max({v[0].y, v[1].y, v[2].y});
-    const Box b = clipped({whole_floor(min_x), whole_floor(min_y), whole_ceil(max_x) + 1, whole_ceil(max_y) + 1}, view);
+    const Box b = clipped(triangle_reach(v), canvas);
     for (int y = b.y0; y < b.y1; ++y) {
         int run = -1;
         for (int x = b.x0; x <= b.x1; ++x) {
@@ -325,45 +391,67 @@ void paint_triangle(const PixelView& view, const DrawCmd& cmd, std::uint32_t col
             }
             if (inside && run < 0) run = x;
             if (!inside && run >= 0) {
-                paint_row(view, y, run, x, colour);
+                paint_row(canvas, y, run, x, colour);
                 run = -1;
             }
         }
     }
 }
 
-void paint_text(const PixelView& view, const DrawList& list, const DrawCmd& cmd, std::uint32_t colour) {
+// Calls `glyph_at(glyph, face, left, top)` for each glyph of a Text command, where it lands on the pixels.
+template <typename GlyphAt>
+void for_each_glyph(const DrawList& list, const DrawCmd& cmd, GlyphAt glyph_at) {
     const BakedFace* face = baked_face(static_cast<std::uint16_t>(cmd.value));
-    if (face == nullptr || (colour >> 24) == 0) return;
+    if (face == nullptr) return;
     const std::string_view text = text_of(list, cmd);
     const int baseline = snap(cmd.p0.y);
     float pen = cmd.p0.x;
     for (std::size_t pos = 0; pos < text.size(); pen += static_cast<float>(face->advance)) {
         const BakedGlyph& glyph = baked_glyph(*face, next_codepoint(text, pos));
-        const int left = snap(pen) + glyph.offset_x, top = baseline + glyph.offset_y;
-        const Box b = clipped({left, top, left + glyph.width, top + glyph.height}, view);
-        for (int y = b.y0; y < b.y1; ++y) {
-            const std::uint8_t* coverage =
-                face->alpha + glyph.alpha_at + static_cast<std::ptrdiff_t>(y - top) * glyph.width + (b.x0 - left);
-            blend_coverage_row(row_of(view, y) + b.x0, coverage, b.x1 - b.x0, colour);
-        }
+        glyph_at(glyph, *face, snap(pen) + glyph.offset_x, baseline + glyph.offset_y);
     }
 }
 
-// Sets every pixel, translucent colour or not: nothing underneath shows through a clear. Cells of the view that a
-// later opaque rectangle covers whole are left alone, since that rectangle overwrites them anyway; a frame's walls
-// cover half the window, and writing its pixels costs more than anything else in painting it.
-void clear(const PixelView& view, std::uint32_t colour, std::span<const DrawCmd> later) {
-    if (view.width <= 0 || view.height <= 0) return;
+void paint_text(const Canvas& canvas, const DrawList& list, const DrawCmd& cmd, std::uint32_t colour) {
+    if ((colour >> 24) == 0) return;
+    for_each_glyph(list, cmd, [&](const BakedGlyph& glyph, const BakedFace& face, int left, int top) {
+        const Box b = clipped({left, top, left + glyph.width, top + glyph.height}, canvas);
+        for (int y = b.y0; y < b.y1; ++y) {
+            const std::uint8_t* coverage =
+                face.alpha + glyph.alpha_at + static_cast<std::ptrdiff_t>(y - top) * glyph.width + (b.x0 - left);
+            blend_coverage_row(row_of(canvas, y) + b.x0, coverage, b.x1 - b.x0, colour);
+        }
+    });
+}
+
+Box text_reach(const DrawList& list, const DrawCmd& cmd) {
+    Box reach;
+    for_each_glyph(list, cmd, [&](const BakedGlyph& glyph, const BakedFace&, int left, int top) {
+        const Box b{left, top, left + glyph.width, top + glyph.height};
+        if (!is_empty(b)) reach = is_empty(reach) ? b : union_of(reach, b);
+    });
+    return reach;
+}
+
+// Sets every pixel in the clip, translucent colour or not: nothing underneath shows through a clear. Cells of the
+// view that a later opaque rectangle covers whole are left alone, since that rectangle overwrites them anyway; a
+// frame's walls cover half the window, and writing its pixels costs more than anything else in painting it. A
+// smaller clip is filled as it is: it costs less than finding those cells.
+void clear(const Canvas& canvas, std::uint32_t colour, std::span<const DrawCmd> later) {
+    const PixelView& view = canvas.view;
+    if (is_empty(canvas.clip)) return;
     constexpr int CELL = 16;
     constexpr int MAX_CELLS = 64 * 64;
     const int columns = (view.width + CELL - 1) / CELL, rows = (view.height + CELL - 1) / CELL;
-    if (columns * rows > MAX_CELLS) return fill_rows(view.pixels, view.stride, view.width, view.height, colour);
+    if (canvas.clip != whole_view(view) || columns * rows > MAX_CELLS) {
+        const Box& b = canvas.clip;
+        return fill_rows(row_of(canvas, b.y0) + b.x0, view.stride, b.x1 - b.x0, b.y1 - b.y0, colour);
+    }
     std::array<bool, MAX_CELLS> covered{};
     for (const DrawCmd& cmd : later) {
         if (cmd.shape != Shape::FillRect || (to_pixel(cmd.color) >> 24) != 255) continue;
-        const Box b = clipped(pixel_box(cmd.p0, cmd.p1), view);
-        if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+        const Box b = clipped(pixel_box(cmd.p0, cmd.p1), canvas);
+        if (is_empty(b)) continue;
         // A cell on the right or bottom edge of the view only has to be covered as far as the view reaches.
         const int first_column = (b.x0 + CELL - 1) / CELL, end_column = b.x1 == view.width ? columns : b.x1 / CELL;
         const int first_row = (b.y0 + CELL - 1) / CELL, end_row = b.y1 == view.height ? rows : b.y1 / CELL;
@@ -382,36 +470,134 @@ void clear(const PixelView& view, std::uint32_t colour, std::span<const DrawCmd>
     }
 }
 
+// Every pixel that the command can paint, or more, but never less.
+Box reach_of(const DrawList& list, const DrawCmd& cmd, const PixelView& view) {
+    switch (cmd.shape) {
+        case Shape::Clear: return whole_view(view);
+        case Shape::FillRect:
+        case Shape::RectOutline: return pixel_box(cmd.p0, cmd.p1);
+        case Shape::FillCircle: return circle_reach(cmd);
+        case Shape::FillTriangle: {
+            std::array<Vector2, 3> v{};
+            return triangle_corners(cmd, v) ? triangle_reach(v) : Box{};
+        }
+        case Shape::Text: return text_reach(list, cmd);
+    }
+    return whole_view(view);
+}
+
+// Equal commands paint equal pixels; a text is compared by what it says, not by where the list keeps it.
+bool same_command(const DrawList& a, const DrawCmd& x, const DrawList& b, const DrawCmd& y) {
+    if (x.shape != y.shape || x.color != y.color || x.p0 != y.p0 || x.p1 != y.p1 || x.p2 != y.p2 || x.value != y.value)
+        return false;
+    return x.shape != Shape::Text || text_of(a, x) == text_of(b, y);
+}
+
+// Adds a box, merging it with those it overlaps, and with the nearest one when there is no room left.
+void add_damage(Damage& damage, Box b) {
+    if (is_empty(b)) return;
+    for (;;) {
+        int merge = -1;
+        for (int k = 0; k < damage.count && merge < 0; ++k)
+            if (!is_empty(intersection(damage.boxes[k], b))) merge = k;
+        if (merge < 0 && damage.count < Damage::MAX_BOXES) break;
+        if (merge < 0) {
+            long least = -1;
+            for (int k = 0; k < damage.count; ++k) {
+                const long growth = area(union_of(damage.boxes[k], b)) - area(damage.boxes[k]);
+                if (least < 0 || growth < least) {
+                    least = growth;
+                    merge = k;
+                }
+            }
+        }
+        b = union_of(b, damage.boxes[merge]);
+        damage.boxes[merge] = damage.boxes[--damage.count];
+    }
+    damage.boxes[damage.count++] = b;
+}
+
 }  // namespace
 
 std::uint32_t to_pixel(Rgba c) { return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b); }
 
 void rasterize(const DrawList& list, PixelView view) {
+    const Box whole = whole_view(view);
+    rasterize(list, view, std::span(&whole, 1));
+}
+
+void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> boxes) {
+    if (boxes.empty()) return;
+    // Painting the whole view, the shapes clip themselves as cheaply as a test of their reach would.
+    const bool everywhere = boxes.size() == 1 && boxes.front() == whole_view(view);
     CircleShape circle;
     for (std::size_t i = 0; i < list.cmds.size(); ++i) {
         const DrawCmd& cmd = list.cmds[i];
-        const std::uint32_t colour = to_pixel(cmd.color);
-        switch (cmd.shape) {
-            case Shape::Clear: clear(view, colour, std::span(list.cmds).subspan(i + 1)); break;
-            case Shape::FillRect:
-                if (i + 1 < list.cmds.size() && paint_framed(view, cmd, list.cmds[i + 1])) {
-                    ++i;  // the outline is painted too
+        const bool framed = i + 1 < list.cmds.size() && frames(cmd, list.cmds[i + 1]);
+        const Box reach = everywhere ? whole_view(view) : reach_of(list, cmd, view);
+        std::uint32_t colour = 0;
+        bool coloured = false;
+        for (const Box& box : boxes) {
+            const Canvas canvas{view, intersection(box, whole_view(view))};
+            if (is_empty(intersection(reach, canvas.clip))) continue;
+            if (!coloured) colour = to_pixel(cmd.color), coloured = true;
+            switch (cmd.shape) {
+                case Shape::Clear: clear(canvas, colour, std::span(list.cmds).subspan(i + 1)); break;
+                case Shape::FillRect:
+                    if (framed)
+                        paint_framed(canvas, cmd, list.cmds[i + 1]);
+                    else
+                        paint_box(canvas, pixel_box(cmd.p0, cmd.p1), colour);
                     break;
-                }
-                paint_box(view, pixel_box(cmd.p0, cmd.p1), colour);
-                break;
-            case Shape::RectOutline: paint_outline(view, cmd, colour); break;
-            case Shape::FillCircle: paint_circle(view, cmd, colour, circle); break;
-            case Shape::FillTriangle: paint_triangle(view, cmd, colour); break;
-            case Shape::Text: paint_text(view, list, cmd, colour); break;
+                case Shape::RectOutline: paint_outline(canvas, cmd, colour); break;
+                case Shape::FillCircle: paint_circle(canvas, cmd, colour, circle); break;
+                case Shape::FillTriangle: paint_triangle(canvas, cmd, colour); break;
+                case Shape::Text: paint_text(canvas, list, cmd, colour); break;
+            }
         }
+        if (framed) ++i;  // the outline is painted too
     }
 }
 
-bool paints_the_same(const DrawList& next, const DrawList& shown) {
-    // From the back: while playing, the figures and the score at the end are what changes.
-    return !next.cmds.empty() && next.cmds.front().shape == Shape::Clear && next.cmds.size() == shown.cmds.size() &&
-           std::equal(next.cmds.rbegin(), next.cmds.rend(), shown.cmds.rbegin()) && next.text == shown.text;
+Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view) {
+    Damage damage;
+    const std::span<const DrawCmd> a = next.cmds, b = shown.cmds;
+    if (a.empty() || a.front().shape != Shape::Clear) {
+        damage.everything = true;
+        return damage;
+    }
+    const auto changed = [&](const DrawList& list, const DrawCmd& cmd) {
+        add_damage(damage, intersection(reach_of(list, cmd, view), whole_view(view)));
+    };
+    // Walks both lists side by side. Where they part, the nearest command that one list has and the other has a
+    // little further on joins them again: a pellet eaten is one command missing, a figure moved is a changed one.
+    // Every command that pairs with none may paint differently, and every pixel that none of those can reach is
+    // painted by the same commands in the same order.
+    constexpr std::size_t LOOKAHEAD = 8;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (same_command(next, a[i], shown, b[j])) {
+            ++i, ++j;
+            continue;
+        }
+        std::size_t skip_a = 0, skip_b = 0;
+        for (std::size_t k = 1; k <= LOOKAHEAD && skip_a + skip_b == 0; ++k) {
+            if (i + k < a.size() && same_command(next, a[i + k], shown, b[j]))
+                skip_a = k;
+            else if (j + k < b.size() && same_command(next, a[i], shown, b[j + k]))
+                skip_b = k;
+        }
+        if (skip_a + skip_b == 0) skip_a = skip_b = 1;  // a command changed in place
+        for (; skip_a > 0; --skip_a) changed(next, a[i++]);
+        for (; skip_b > 0; --skip_b) changed(shown, b[j++]);
+    }
+    for (; i < a.size(); ++i) changed(next, a[i]);
+    for (; j < b.size(); ++j) changed(shown, b[j]);
+    // Beyond half the view, painting it all at once, with the clear's shortcut, costs less.
+    long total = 0;
+    for (const Box& box : damage.used()) total += area(box);
+    if (2 * total > area(whole_view(view))) damage = Damage{.everything = true};
+    return damage;
 }
 
 }  // namespace vimbra

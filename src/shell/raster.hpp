@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "draw/draw_list.hpp"
 
@@ -14,14 +16,35 @@ struct PixelView {
     int stride = 0;
 };
 
+// Whole pixels [x0, x1) x [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    friend constexpr bool operator==(PixelBox, PixelBox) = default;
+};
+
+// The pixels that painting one list can change over the picture of another, as boxes that do not overlap.
+struct Damage {
+    static constexpr int MAX_BOXES = 8;
+    std::array<PixelBox, MAX_BOXES> boxes{};
+    int count = 0;
+    bool everything = false;  // the whole view, when the boxes would not be worth it or nothing can be kept
+
+    // The boxes in use.
+    std::span<const PixelBox> used() const { return std::span(boxes).first(static_cast<std::size_t>(count)); }
+};
+
 // The colour as a pixel, each channel rounded to 8 bits.
 std::uint32_t to_pixel(Rgba c);
 
 // Paints every command of the list in order over the view's pixels.
 void rasterize(const DrawList& list, PixelView view);
 
-// Whether painting `next` over pixels that show `shown` leaves every pixel as it is: the same commands, starting
-// with a clear, so that nothing older shows through.
-bool paints_the_same(const DrawList& next, const DrawList& shown);
+// The same, but only inside the boxes, which must not overlap; the pixels outside them stay as they are.
+void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> boxes);
+
+// Where painting `next` over pixels that show `shown` can change them. Only a list that starts with a clear can
+// leave any pixel alone, since without one the older pixels show through.
+Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view);
 
 }  // namespace vimbra

@@ -1,5 +1,6 @@
 #include "shell/screen.hpp"
 
+#include <array>
 #include <string_view>
 
 #include "shell/raster.hpp"
@@ -10,6 +11,8 @@ namespace {
 PixelView view_of(SDL_Surface* surface) {
     return {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
 }
+
+SDL_Rect rect_of(PixelBox b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
 
 }  // namespace
 
@@ -25,31 +28,41 @@ bool present(Screen& screen, const DrawList& list, const DrawList* shown) {
     if (surface == nullptr) return false;
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    if (!direct && (screen.staging == nullptr || screen.staging->w != surface->w || screen.staging->h != surface->h)) {
+        SDL_FreeSurface(screen.staging);
+        screen.painted = nullptr;
+        screen.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (screen.staging == nullptr) return false;
+        SDL_SetSurfaceBlendMode(screen.staging, SDL_BLENDMODE_NONE);
+    }
     SDL_Surface* target = direct ? surface : screen.staging;
-    // A frozen scene, an end screen above all, costs no painting at all.
-    if (shown != nullptr && target != nullptr && target == screen.painted && paints_the_same(list, *shown)) {
+    const PixelView view = view_of(target);
+    // Only what changed since the frame still in the target's pixels is painted and sent to the display: while
+    // playing that is the figures, a pellet and the score, a few thousandths of the window.
+    Damage damage{.everything = true};
+    if (shown != nullptr && target == screen.painted) damage = find_damage(list, *shown, view);
+    if (!damage.everything && damage.count == 0) return true;  // a frozen scene: the window already shows it
+
+    screen.painted = nullptr;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    if (damage.everything)
+        rasterize(list, view);
+    else
+        rasterize(list, view, damage.used());
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    screen.painted = target;
+
+    if (damage.everything) {
         if (!direct && SDL_BlitSurface(target, nullptr, surface, nullptr) != 0) return false;
         return SDL_UpdateWindowSurface(screen.window) == 0;
     }
-    screen.painted = nullptr;
-    if (direct) {
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-        rasterize(list, view_of(surface));
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        screen.painted = surface;
-    } else {
-        SDL_Surface*& staging = screen.staging;
-        if (staging == nullptr || staging->w != surface->w || staging->h != surface->h) {
-            SDL_FreeSurface(staging);
-            staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (staging == nullptr) return false;
-            SDL_SetSurfaceBlendMode(staging, SDL_BLENDMODE_NONE);
-        }
-        rasterize(list, view_of(staging));
-        screen.painted = staging;
-        if (SDL_BlitSurface(staging, nullptr, surface, nullptr) != 0) return false;
+    std::array<SDL_Rect, Damage::MAX_BOXES> rects{};
+    for (int k = 0; k < damage.count; ++k) {
+        rects[k] = rect_of(damage.boxes[k]);
+        SDL_Rect to = rects[k];
+        if (!direct && SDL_BlitSurface(target, &rects[k], surface, &to) != 0) return false;
     }
-    return SDL_UpdateWindowSurface(screen.window) == 0;
+    return SDL_UpdateWindowSurfaceRects(screen.window, rects.data(), damage.count) == 0;
 }
 
 void close_screen(Screen& screen) {

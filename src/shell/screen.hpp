@@ -16,8 +16,8 @@ struct Screen {
 // Call after SDL_Init and before the first frame: chooses how window pixels reach the display.
 void prefer_native_framebuffer();
 
-// Paints the list into the window and shows it; false, with SDL_GetError, if the window has no pixels. When the
-// list would paint exactly the pixels of `shown`, the list last presented, those pixels are shown again as they are.
+// Paints the list into the window and shows it; false, with SDL_GetError, if the window has no pixels. Given
+// `shown`, the list last presented, only the pixels that differ from its picture are painted and sent.
 bool present(Screen& screen, const DrawList& list, const DrawList* shown = nullptr);
 
 // Frees what the screen made; the window stays the caller's.
