@@ -27,18 +27,23 @@ namespace {
 
 constexpr FrameInput STEADY{.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}};
 
-// Allocations made by `frames` frames of the state, after a warm-up.
-long allocations_in(GameState& state, DrawList& list, int frames, Offscreen* target = nullptr) {
+// Allocations made by `frames` frames of the state, each handed to `paint`, after a warm-up.
+template <typename Paint>
+long allocations_in(GameState& state, DrawList& list, int frames, Paint paint) {
     for (int i = 0; i < 120; ++i) {
         run_frame(state, STEADY, list);
-        if (target != nullptr) render_offscreen(*target, list);
+        paint(list);
     }
     const long before = allocations;
     for (int i = 0; i < frames; ++i) {
         run_frame(state, STEADY, list);
-        if (target != nullptr) render_offscreen(*target, list);
+        paint(list);
     }
     return allocations - before;
+}
+
+long allocations_in(GameState& state, DrawList& list, int frames) {
+    return allocations_in(state, list, frames, [](const DrawList&) {});
 }
 
 TEST(Allocations, SteadyPlayingAndEndScreenFramesMakeNone) {
@@ -62,11 +67,25 @@ TEST(Allocations, SteadyPlayingAndEndScreenFramesMakeNone) {
 TEST(Allocations, PaintingSteadyFramesMakesNone) {
     Offscreen target;
     ASSERT_TRUE(open_offscreen(target, 608, 416));
+    DrawList shown;
+    const auto whole = [&](const DrawList& list) { render_offscreen(target, list); };
+    // As the window does: only where the frame differs from the one before it.
+    const auto changes = [&](const DrawList& list) {
+        const Damage damage = find_damage(list, shown, view_of(target));
+        if (damage.everything)
+            render_offscreen(target, list);
+        else
+            rasterize(list, view_of(target), damage.used());
+        shown = list;  // both lists keep their capacity
+    };
     for (const bool over : {false, true}) {
         GameState state;
         state.game_over = over;
         DrawList list;
-        EXPECT_EQ(allocations_in(state, list, 300, &target), 0) << (over ? "Defeat screen" : "playing");
+        EXPECT_EQ(allocations_in(state, list, 300, whole), 0) << (over ? "Defeat screen" : "playing") << ", whole";
+        state = GameState{};
+        state.game_over = over;
+        EXPECT_EQ(allocations_in(state, list, 300, changes), 0) << (over ? "Defeat screen" : "playing") << ", changes";
     }
     close_offscreen(target);
 }
