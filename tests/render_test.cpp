@@ -337,14 +337,15 @@ long damaged_area(const Damage& damage) {
 }
 
 TEST(Raster, DamageIsWhereTwoListsPaintDifferently) {
-    // A small scene: a wall, twelve pellets, a figure that may be translucent, and the score.
-    const auto scene = [](float figure_x, int score, int pellets = 12, float figure_alpha = 1.0f) {
+    // A small scene: a wall, 24 pellets, a figure that may be translucent, and the score.
+    const auto scene = [](float figure_x, int score, int pellets = 24, float figure_alpha = 1.0f) {
         DrawList list;
         clear_surface(list, BLACK);
         fill_rect(list, {32, 32}, {32, 32}, DARK_BLUE);
         rect_outline(list, {32, 32}, {32, 32}, 2, BLUE);
-        for (int k = 0; k < 12; ++k)
-            if (k < pellets || k % 2 == 1) fill_circle(list, {48.0f + 48 * k, 48.0f + 24 * (k % 3)}, 3, CREAM);
+        for (int k = 0; k < 24; ++k)
+            if (k < pellets || k % 2 == 1)
+                fill_circle(list, {48.0f + 48 * (k % 12), 48.0f + 24 * (k % 3) + 120 * (k / 12)}, 3, CREAM);
         fill_circle(list, {figure_x, 48}, 14, {0.99f, 0.98f, 0, figure_alpha});
         draw_text(list, "Poäng: " + std::to_string(score), {10, 24}, 24, WHITE);
         return list;
@@ -356,9 +357,22 @@ TEST(Raster, DamageIsWhereTwoListsPaintDifferently) {
     DrawList banded = scene(48, 10);
     fill_rect(banded, {0, 160}, {608, 96}, TRANSLUCENT_BLACK);
     draw_text(banded, "Förlust", {200, 220}, 48, WHITE);
+    // Nine translucent boxes: the last, when there is no room left, joins the small one under it, and that union
+    // crosses the wide one, so the two must become one as well.
+    const auto scattered = [](Rgba colour) {
+        DrawList list;
+        clear_surface(list, BLACK);
+        fill_rect(list, {0, 100}, {300, 10}, colour);
+        fill_rect(list, {150, 200}, {6, 6}, colour);
+        for (int k = 0; k < 6; ++k) fill_rect(list, {400.0f + 30 * k, 300}, {6, 6}, colour);
+        fill_rect(list, {150, 50}, {6, 6}, colour);
+        return list;
+    };
     const auto none = [](const Damage& d) { return !d.everything && d.count == 0; };
     const auto small = [](const Damage& d) { return !d.everything && d.count > 0 && damaged_area(d) < 4000; };
     const auto everything = [](const Damage& d) { return d.everything; };
+    const auto merged = [](const Damage& d) { return !d.everything && d.count == Damage::MAX_BOXES; };
+    const auto merged_less = [](const Damage& d) { return !d.everything && d.count < Damage::MAX_BOXES; };
     struct Case {
         const char* what;
         DrawList shown, next;
@@ -366,10 +380,11 @@ TEST(Raster, DamageIsWhereTwoListsPaintDifferently) {
     } const cases[] = {
         {"a frozen scene", scene(48, 10), scene(48, 10), none},
         {"the figure moved over the wall", scene(48, 10), scene(50.5f, 10), small},
-        {"a translucent figure moved", scene(48, 10, 12, 0.5f), scene(51, 10, 12, 0.5f), small},
+        {"a translucent figure moved", scene(48, 10, 24, 0.5f), scene(51, 10, 24, 0.5f), small},
         {"the score changed", scene(48, 10), scene(48, 20), small},
-        {"a pellet eaten", scene(48, 10), scene(48, 10, 10), small},
-        {"every other pellet eaten, too many places for a box each", scene(48, 10), scene(60, 70, 0), nullptr},
+        {"a pellet eaten", scene(48, 10), scene(48, 10, 22), small},
+        {"every other pellet eaten, too many places for a box each", scene(48, 10), scene(60, 70, 0), merged},
+        {"a union that crosses another box", scattered({1, 1, 1, 0.5f}), scattered({0, 1, 0, 0.5f}), merged_less},
         {"a translucent band over the scene", scene(48, 10), banded, nullptr},
         {"the band gone", banded, scene(48, 10), nullptr},
         {"the clear in another colour", scene(48, 10), other_clear, everything},
