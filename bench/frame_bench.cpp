@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "main/frame.hpp"
-#include "shell/offscreen.hpp"
+#include "game/frame.hpp"
+#include "raster/offscreen.hpp"
 
 namespace {
 
@@ -73,7 +73,7 @@ void DamagedFrame(benchmark::State& bench) {
         ++frames_painted;
         benchmark::DoNotOptimize(target.pixels.data());
     }
-    bench.counters["boxes"] = benchmark::Counter(static_cast<double>(boxes) / std::max(frames_painted, 1L));
+    bench.counters["boxes"] = benchmark::Counter(static_cast<double>(boxes) / static_cast<double>(std::max(frames_painted, 1L)));
 }
 BENCHMARK(DamagedFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "main/frame.hpp"
-#include "shell/offscreen.hpp"
+#include "game/frame.hpp"
+#include "raster/offscreen.hpp"
 
 namespace {
 

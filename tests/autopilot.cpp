@@ -101,7 +101,7 @@ constexpr int ARRIVED = std::numeric_limits<int>::max();
 
 int frames_clear(const std::vector<PathTile>& path, GameState copy, float dt) {
     const float step = PLAYER_SPEED * dt;
-    const int budget = static_cast<int>(path.size() * 2 * TILE_SIZE / step) + 60;
+    const int budget = static_cast<int>(static_cast<float>(path.size()) * 2 * TILE_SIZE / step) + 60;
     for (int i = 0; i < budget; ++i) {
         // Arriving next to the chaser only hands the next run a lost position.
         if (tile_of(copy.player_pos) == path.back())

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "main/frame.hpp"
+#include "game/frame.hpp"
 
 namespace vimbra {
 

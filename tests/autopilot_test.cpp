@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(FrameDurations, Autopilot,
                                            Profile{"fixed 1/144", 1.0f / 144.0f, 0}, Profile{"jitter seed 1", 0, 1},
                                            Profile{"jitter seed 2", 0, 2}, Profile{"jitter seed 3", 0, 3},
                                            Profile{"jitter seed 4", 0, 4}),
-                         [](const auto& info) {
-                             const Profile& p = info.param;
+                         [](const auto& case_info) {
+                             const Profile& p = case_info.param;
                              return p.fixed_dt > 0 ? "Fixed" + std::to_string(static_cast<int>(1 / p.fixed_dt + 0.5f))
                                                    : "JitterSeed" + std::to_string(p.seed);
                          });

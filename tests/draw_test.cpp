@@ -15,7 +15,7 @@ TEST(DrawMaze, FreshGridDrawsEachWallAsOutlinedSquareAndEachPelletAsDisc) {
     unsigned walls = 0, pellets = 0;
     for (std::size_t r = 0; r < grid.rows.size(); ++r)
         for (std::size_t c = 0; c < grid.rows[r].size(); ++c) {
-            const Vector2 corner{32.0f * c, 32.0f * r};
+            const Vector2 corner{32.0f * static_cast<float>(c), 32.0f * static_cast<float>(r)};
             if (grid.rows[r][c] == WALL) {
                 ++walls;
                 ASSERT_LT(i + 1, list.cmds.size());
@@ -70,7 +70,7 @@ TEST(Text, MeasuresCodePointsNotBytes) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(count_codepoints(c.text), c.codepoints) << c.text;
-        EXPECT_EQ(text_advance(c.text, 20), c.codepoints * glyph_advance(20)) << c.text;
+        EXPECT_EQ(text_advance(c.text, 20), static_cast<float>(c.codepoints) * glyph_advance(20)) << c.text;
     }
     EXPECT_EQ(text_advance("ab", 20, 2.0f), 4 * glyph_advance(20));
 }

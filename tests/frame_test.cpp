@@ -1,11 +1,12 @@
-#include "main/frame.hpp"
+#include "game/frame.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "draw/actors.hpp"
-#include "rules/end_screens.hpp"
+#include "draw/end_screens.hpp"
+#include "rules/ending.hpp"
 #include "rules/movement.hpp"
 
 namespace vimbra {
@@ -37,7 +38,7 @@ TEST(Frame, WindowSettingsFitTheMaze) {
     EXPECT_EQ(w.width, 608);
     EXPECT_EQ(w.height, 416);
     EXPECT_FALSE(w.resizable);
-    EXPECT_EQ(w.text_sizes, (std::vector<std::uint16_t>{24, 34, 20}));
+    EXPECT_EQ(TEXT_SIZES, (std::array<std::uint16_t, 3>{24, 34, 20}));  // the sizes baked into the game
 }
 
 TEST(Frame, FirstFrameUpdatesBeforeItDraws) {

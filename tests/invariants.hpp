@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "main/frame.hpp"
+#include "game/frame.hpp"
 
 namespace vimbra {
 

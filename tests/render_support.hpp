@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/offscreen.hpp"
+#include "raster/offscreen.hpp"
 
 namespace vimbra {
 

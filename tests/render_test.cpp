@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "draw/maze_draw.hpp"
-#include "main/frame.hpp"
+#include "game/frame.hpp"
 #include "render_support.hpp"
 
 namespace vimbra {
@@ -345,7 +345,10 @@ TEST(Raster, DamageIsWhereTwoListsPaintDifferently) {
         rect_outline(list, {32, 32}, {32, 32}, 2, BLUE);
         for (int k = 0; k < 24; ++k)
             if (k < pellets || k % 2 == 1)
-                fill_circle(list, {48.0f + 48 * (k % 12), 48.0f + 24 * (k % 3) + 120 * (k / 12)}, 3, CREAM);
+                fill_circle(list,
+                            {48.0f + 48.0f * static_cast<float>(k % 12),
+                             48.0f + 24.0f * static_cast<float>(k % 3) + 120.0f * static_cast<float>(k / 12)},
+                            3, CREAM);
         fill_circle(list, {figure_x, 48}, 14, {0.99f, 0.98f, 0, figure_alpha});
         draw_text(list, "Poäng: " + std::to_string(score), {10, 24}, 24, WHITE);
         return list;
@@ -364,7 +367,7 @@ TEST(Raster, DamageIsWhereTwoListsPaintDifferently) {
         clear_surface(list, BLACK);
         fill_rect(list, {0, 100}, {300, 10}, colour);
         fill_rect(list, {150, 200}, {6, 6}, colour);
-        for (int k = 0; k < 6; ++k) fill_rect(list, {400.0f + 30 * k, 300}, {6, 6}, colour);
+        for (int k = 0; k < 6; ++k) fill_rect(list, {400.0f + 30.0f * static_cast<float>(k), 300}, {6, 6}, colour);
         fill_rect(list, {150, 50}, {6, 6}, colour);
         return list;
     };

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "rules/chaser.hpp"
-#include "rules/end_screens.hpp"
+#include "draw/end_screens.hpp"
+#include "rules/ending.hpp"
 #include "rules/movement.hpp"
 #include "rules/player.hpp"
 

@@ -1,8 +1,8 @@
 #include "draw/actors.hpp"
-#include "main/frame.hpp"
+#include "game/frame.hpp"
 #include "render_support.hpp"
-#include "rules/end_screens.hpp"
-#include "shell/glyphs.hpp"
+#include "draw/end_screens.hpp"
+#include "raster/glyphs.hpp"
 
 namespace vimbra {
 namespace {

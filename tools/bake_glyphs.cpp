@@ -1,6 +1,5 @@
 // Rasterises the built-in font at every size the game draws text at, and writes the coverage bitmaps as C++,
 // so that the game needs neither the font nor a font library when it runs.
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -9,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main/frame.hpp"
+#include "draw/font.hpp"
 
 namespace {
 
@@ -64,16 +63,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FONT.ttf OUTPUT.cpp\n", argv[0]);
         return 2;
     }
-    if (SDL_Init(0) != 0 || TTF_Init() != 0) {
-        std::fprintf(stderr, "%s\n", SDL_GetError());
+    // TTF alone: SDL_Init would bring up D-Bus, which only leaks here.
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "%s\n", TTF_GetError());
         return 1;
     }
     std::string out =
-        "// Generated from the built-in font when the game is built.\n#include \"shell/glyphs.hpp\"\n\n"
+        "// Generated from the built-in font when the game is built.\n#include \"raster/glyphs.hpp\"\n\n"
         "namespace vimbra {\nnamespace {\n\n";
     std::string faces;
     int face_index = 0;
-    for (const std::uint16_t size : vimbra::window_settings().text_sizes) {
+    for (const std::uint16_t size : vimbra::TEXT_SIZES) {
         TTF_Font* font = TTF_OpenFont(argv[1], size);
         if (font == nullptr) {
             std::fprintf(stderr, "%s: %s\n", argv[1], SDL_GetError());
@@ -109,7 +109,6 @@ int main(int argc, char** argv) {
            "};\n\n}  // namespace\n\n"
            "std::span<const BakedFace> baked_faces() { return FACES; }\n\n}  // namespace vimbra\n";
     TTF_Quit();
-    SDL_Quit();
     std::ofstream file(argv[2], std::ios::binary);
     file << out;
     return file.good() ? 0 : 1;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "draw/actors.hpp"
-#include "shell/offscreen.hpp"
+#include "raster/offscreen.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "draw/draw_list.hpp"
+#include "draw/font.hpp"
 #include "rules/game_state.hpp"
 
 namespace vimbra {
@@ -21,7 +22,6 @@ constexpr Vector2 LEFT_EYE_OFFSET{-6.0f, -5.0f};
 constexpr Vector2 RIGHT_EYE_OFFSET{6.0f, -5.0f};
 constexpr std::string_view SCORE_PREFIX = "Poäng: ";
 constexpr Vector2 SCORE_PEN{10.0f, 24.0f};
-constexpr std::uint16_t SCORE_SIZE = 24;
 
 // Draws the player disc with its mouth, facing its travel direction.
 void draw_player(DrawList& list, Vector2 pos, Vector2 dir);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "draw/font.hpp"
+
 namespace vimbra {
 
 void reset(DrawList& list) {

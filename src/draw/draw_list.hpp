@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "maze/vector2.hpp"
+#include "core/vector2.hpp"
 
 namespace vimbra {
 
@@ -31,8 +31,6 @@ constexpr Rgba CREAM{1.00f, 0.90f, 0.70f, 1.00f};
 
 // Corners of the circle polygon; one corner lies on the +x axis.
 constexpr int CIRCLE_SEGMENTS = 20;
-// Advance of every glyph of the built-in monospaced face, in ems (its design units: 1233 of 2048).
-constexpr float GLYPH_ADVANCE_EM = 1233.0f / 2048.0f;
 
 enum class Shape : std::uint8_t { Clear, FillRect, RectOutline, FillCircle, FillTriangle, Text };
 

@@ -1,5 +1,7 @@
 #include "maze/maze.hpp"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -27,8 +29,10 @@ std::size_t clamped_index(float tile_coordinate) {
 
 TileGrid build_grid() {
     TileGrid grid;
-    grid.rows.reserve(MAZE_LAYOUT.size());
-    for (std::u32string_view line : MAZE_LAYOUT) grid.rows.emplace_back(line.begin(), line.end());
+    for (std::size_t r = 0; r < MAZE_ROWS; ++r) {
+        assert(MAZE_LAYOUT[r].size() == MAZE_COLUMNS);
+        std::copy(MAZE_LAYOUT[r].begin(), MAZE_LAYOUT[r].end(), grid.rows[r].begin());
+    }
     return grid;
 }
 
@@ -49,7 +53,14 @@ unsigned count_pellets(const TileGrid& grid) {
 }
 
 TileIndex tile_under(Vector2 centre) {
-    return {clamped_index(centre.x * (1.0f / TILE_SIZE)), clamped_index(centre.y * (1.0f / TILE_SIZE))};
+    const TileIndex at{clamped_index(centre.x * (1.0f / TILE_SIZE)), clamped_index(centre.y * (1.0f / TILE_SIZE))};
+    assert(at.column < MAZE_COLUMNS && at.row < MAZE_ROWS);
+    return at;
+}
+
+char32_t& tile_ref(TileGrid& grid, TileIndex at) {
+    assert(at.column < MAZE_COLUMNS && at.row < MAZE_ROWS);
+    return grid.rows[at.row][at.column];
 }
 
 }  // namespace vimbra

@@ -3,9 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
-#include "maze/vector2.hpp"
+#include "core/vector2.hpp"
 
 namespace vimbra {
 
@@ -13,16 +12,19 @@ constexpr float TILE_SIZE = 32.0f;
 constexpr char32_t WALL = U'#';
 constexpr char32_t PELLET = U'.';
 constexpr char32_t EMPTY = U' ';
-constexpr std::array<std::u32string_view, 13> MAZE_LAYOUT = {
+constexpr std::size_t MAZE_ROWS = 13;
+constexpr std::size_t MAZE_COLUMNS = 19;
+constexpr std::array<std::u32string_view, MAZE_ROWS> MAZE_LAYOUT = {
     U"###################", U"#........#........#", U"#.###.##.#.##.###.#", U"#.#.............#.#",
     U"#.#.###.###.###.#.#", U"#.....#.....#.....#", U"#####.#.###.#.#####", U"#.....#...#.#.....#",
     U"#.#.#####.#.#####.#", U"#.#.............#.#", U"#.###.##.#.##.###.#", U"#........#........#",
     U"###################",
 };
 
-// The tiles of one game, row by row; a fresh copy of the layout for every game.
+// The tiles of one game, row by row; a fresh copy of the layout for every game. Fixed in size, so that a game's
+// state copies as plain data and allocates nothing.
 struct TileGrid {
-    std::vector<std::vector<char32_t>> rows;
+    std::array<std::array<char32_t, MAZE_COLUMNS>, MAZE_ROWS> rows{};
 };
 
 // Column and row of a tile, for writing into the grid.
@@ -42,5 +44,8 @@ unsigned count_pellets(const TileGrid& grid);
 
 // Returns the tile under a centre that lies inside the maze (negative coordinates clamp to 0).
 TileIndex tile_under(Vector2 centre);
+
+// The tile at an index inside the maze, for writing.
+char32_t& tile_ref(TileGrid& grid, TileIndex at);
 
 }  // namespace vimbra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "maze/maze.hpp"
 
@@ -20,6 +21,9 @@ struct GameState {
     bool game_over = false;
     bool won = false;
 };
+
+// Copies as plain data: tests and tools snapshot it freely, and a copy allocates nothing.
+static_assert(std::is_trivially_copyable_v<GameState>);
 
 // Puts grid, figures and score back to their start values; the end flags are the caller's.
 void new_game(GameState& state);

@@ -36,7 +36,7 @@ void steer_player(GameState& state, Keys keys, float dt) {
     state.player_pos = try_move(state.grid, state.player_pos, state.player_dir, PLAYER_SPEED, dt);
 
     const TileIndex under = tile_under(state.player_pos);
-    char32_t& tile = state.grid.rows[under.row][under.column];
+    char32_t& tile = tile_ref(state.grid, under);
     if (tile == PELLET) {
         tile = EMPTY;
         state.score += PELLET_POINTS;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rules/game_state.hpp"
-#include "rules/input.hpp"
+#include "rules/keys.hpp"
 
 namespace vimbra {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/raster.hpp"
+#include "raster/raster.hpp"
 
 namespace vimbra {
 namespace {
@@ -39,18 +39,13 @@ bool present(Screen& screen, const DrawList& list, const DrawList* shown) {
     const PixelView view = view_of(target);
     // Only what changed since the frame still in the target's pixels is painted and sent to the display: while
     // playing that is the figures, a pellet and the score, a few thousandths of the window.
-    Damage damage{.everything = true};
-    if (shown != nullptr && target == screen.painted) damage = find_damage(list, *shown, view);
-    if (!damage.everything && damage.count == 0) return true;  // a frozen scene: the window already shows it
-
+    const DrawList* still_shown = target == screen.painted ? shown : nullptr;
     screen.painted = nullptr;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    if (damage.everything)
-        rasterize(list, view);
-    else
-        rasterize(list, view, damage.used());
+    const Damage damage = paint_changes(list, still_shown, view);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     screen.painted = target;
+    if (!damage.everything && damage.count == 0) return true;  // a frozen scene: the window already shows it
 
     if (damage.everything) {
         if (!direct && SDL_BlitSurface(target, nullptr, surface, nullptr) != 0) return false;

@@ -137,8 +137,8 @@ int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
     prefer_native_framebuffer();
     const Uint32 flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          settings.width, settings.height, flags);
+    SDL_Window* window = SDL_CreateWindow(std::string(settings.title).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, settings.width, settings.height, flags);
     const int status = window != nullptr ? run_window(window, frame) : fail();
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();

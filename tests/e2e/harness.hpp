@@ -59,7 +59,7 @@ void stop_x_server(XServer& server);
 // How to start a program under test: the game itself by default.
 struct Launch {
     std::string binary = VIMBRA_BINARY;
-    std::vector<std::string> wrapper;  // such as valgrind and its options
+    std::vector<std::string> wrapper{};  // such as valgrind and its options
     std::string title = "Vimbra";      // of the window to wait for
     Seconds patience = Seconds(10);    // for the first frame
 };

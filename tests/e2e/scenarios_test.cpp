@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "main/frame.hpp"
+#include "game/frame.hpp"
 #include "rules/movement.hpp"
 
 namespace e2e {
@@ -184,8 +184,8 @@ TEST_F(Scenario, WithNoKeyThePlayerHaltsAtTheWallAndTheChaserWhereTheRulesStopIt
 
     for (std::size_t r = 0; r < expected.grid.rows.size(); ++r)
         for (std::size_t c = 0; c < expected.grid.rows[r].size(); ++c) {
-            const bool under_chaser =
-                std::abs(c * 32.0 + 16 - chaser.x) < 24 && std::abs(r * 32.0 + 16 - chaser.y) < 24;
+            const bool under_chaser = std::abs(static_cast<double>(c) * 32.0 + 16 - chaser.x) < 24 &&
+                                      std::abs(static_cast<double>(r) * 32.0 + 16 - chaser.y) < 24;
             if (under_chaser) continue;
             EXPECT_EQ(pellet_shown(image, c, r), expected.grid.rows[r][c] == vimbra::PELLET) << c << ", " << r;
         }
@@ -212,7 +212,9 @@ TEST_F(Scenario, ArrowKeysSteerAndTheMouthFacesTravel) {
         key_up(server, step.key);
         ASSERT_TRUE(player.seen) << step.key;
         EXPECT_STREQ(player.facing, step.facing) << step.key;
-        if (!std::isnan(step.x)) EXPECT_NEAR(player.x, step.x, SLACK) << step.key;
+        if (!std::isnan(step.x)) {
+            EXPECT_NEAR(player.x, step.x, SLACK) << step.key;
+        }
         EXPECT_NEAR(player.y, step.y, SLACK) << step.key;
     }
 }

@@ -1,15 +1,16 @@
 // The game's own rasteriser: a frame this small is cheaper to paint on the CPU straight into the window's pixels
 // than to hand to a GPU driver, and far cheaper than a software GPU driver.
-#include "shell/raster.hpp"
+#include "raster/raster.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <span>
 #include <string_view>
 
-#include "shell/glyphs.hpp"
+#include "raster/glyphs.hpp"
 
 namespace vimbra {
 namespace {
@@ -58,6 +59,11 @@ Box union_of(Box a, Box b) {
 long area(Box b) { return is_empty(b) ? 0 : static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); }
 
 Box whole_view(const PixelView& view) { return {0, 0, view.width, view.height}; }
+
+void assert_valid([[maybe_unused]] const PixelView& view) {
+    assert(view.width >= 0 && view.height >= 0 && view.stride >= view.width);
+    assert(view.pixels != nullptr || view.width * view.height == 0);
+}
 
 // Where painting goes: the view's pixels, and of those only the ones inside `clip`, which lies within the view.
 struct Canvas {
@@ -527,6 +533,9 @@ void rasterize(const DrawList& list, PixelView view) {
 }
 
 void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> boxes) {
+    assert_valid(view);
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        for (std::size_t l = k + 1; l < boxes.size(); ++l) assert(is_empty(intersection(boxes[k], boxes[l])));
     if (boxes.empty()) return;
     // Painting the whole view, the shapes clip themselves as cheaply as a test of their reach would.
     const bool everywhere = boxes.size() == 1 && boxes.front() == whole_view(view);
@@ -560,6 +569,7 @@ void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> b
 }
 
 Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view) {
+    assert_valid(view);
     Damage damage;
     const std::span<const DrawCmd> a = next.cmds, b = shown.cmds;
     if (a.empty() || a.front().shape != Shape::Clear) {
@@ -597,6 +607,15 @@ Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view) 
     long total = 0;
     for (const Box& box : damage.used()) total += area(box);
     if (2 * total > area(whole_view(view))) damage = Damage{.everything = true};
+    return damage;
+}
+
+Damage paint_changes(const DrawList& next, const DrawList* shown, PixelView view) {
+    const Damage damage = shown != nullptr ? find_damage(next, *shown, view) : Damage{.everything = true};
+    if (damage.everything)
+        rasterize(next, view);
+    else if (damage.count > 0)
+        rasterize(next, view, damage.used());
     return damage;
 }
 

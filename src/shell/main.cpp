@@ -1,4 +1,5 @@
-#include "main/frame.hpp"
+#include "game/frame.hpp"
+#include "shell/shell.hpp"
 
 int main() {
     vimbra::GameState state;

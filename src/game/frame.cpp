@@ -1,9 +1,12 @@
-#include "main/frame.hpp"
+#include "game/frame.hpp"
+
+#include <cassert>
 
 #include "draw/actors.hpp"
+#include "draw/end_screens.hpp"
 #include "draw/maze_draw.hpp"
 #include "rules/chaser.hpp"
-#include "rules/end_screens.hpp"
+#include "rules/ending.hpp"
 #include "rules/player.hpp"
 
 namespace vimbra {
@@ -12,11 +15,11 @@ WindowSettings window_settings() {
     return {.title = "Vimbra",
             .width = static_cast<int>(static_cast<float>(MAZE_LAYOUT[0].size()) * TILE_SIZE),
             .height = static_cast<int>(static_cast<float>(MAZE_LAYOUT.size()) * TILE_SIZE),
-            .resizable = false,
-            .text_sizes = {SCORE_SIZE, TITLE_SIZE, PROMPT_SIZE}};
+            .resizable = false};
 }
 
 void update_game(GameState& state, const FrameInput& input) {
+    assert(is_playing(state));
     steer_player(state, input.keys, input.dt);
     move_chaser(state, input.dt);
     capture_test(state);
@@ -30,8 +33,14 @@ void run_frame(GameState& state, const FrameInput& input, DrawList& list) {
     draw_maze(list, state.grid);
     draw_actors(list, state);
     draw_score_line(list, state.score);
-    if (state.game_over) defeat_screen(state, input, list);
-    if (state.won) victory_screen(state, input, list);
+    if (state.game_over) {
+        draw_defeat_screen(list, input.surface);
+        restart_after_defeat(state, input.keys);
+    }
+    if (state.won) {
+        draw_victory_screen(list, input.surface);
+        restart_after_victory(state, input.keys);
+    }
 }
 
 }  // namespace vimbra

@@ -1,4 +1,4 @@
-#include "shell/offscreen.hpp"
+#include "raster/offscreen.hpp"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

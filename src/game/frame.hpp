@@ -1,11 +1,28 @@
 #pragma once
 
+#include <string_view>
+
+#include "core/vector2.hpp"
 #include "draw/draw_list.hpp"
 #include "rules/game_state.hpp"
-#include "rules/input.hpp"
-#include "shell/shell.hpp"
+#include "rules/keys.hpp"
 
 namespace vimbra {
+
+// What the game asks of its window; everything else keeps the platform's defaults.
+struct WindowSettings {
+    std::string_view title;
+    int width = 0;
+    int height = 0;
+    bool resizable = false;
+};
+
+// Everything the frame procedure learns from the platform.
+struct FrameInput {
+    float dt = 1.0f / 60.0f;  // seconds, duration of the previous frame, never clamped
+    Keys keys;
+    Vector2 surface{608.0f, 416.0f};  // drawing area in logical pixels
+};
 
 // The window the maze fills exactly: "Vimbra", 608 x 416, fixed size.
 WindowSettings window_settings();

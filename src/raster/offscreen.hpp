@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "draw/draw_list.hpp"
-#include "shell/raster.hpp"
+#include "raster/raster.hpp"
 
 namespace vimbra {
 

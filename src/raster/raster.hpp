@@ -47,4 +47,8 @@ void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> b
 // leave any pixel alone, since without one the older pixels show through.
 Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view);
 
+// Paints `next` over pixels that show the picture of `shown` (nullptr: pixels of unknown content), only where the
+// two can differ; returns where it painted, for the platform to send on.
+Damage paint_changes(const DrawList& next, const DrawList* shown, PixelView view);
+
 }  // namespace vimbra

@@ -1,4 +1,4 @@
-#include "shell/glyphs.hpp"
+#include "raster/glyphs.hpp"
 
 namespace vimbra {
 

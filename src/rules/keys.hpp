@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "maze/vector2.hpp"
-
 namespace vimbra {
 
 // Keys by their position on a US layout; the arrows are the dedicated arrow keys.
@@ -13,13 +11,6 @@ enum class Key : std::uint8_t { Up, Down, Left, Right, W, A, S, D, R };
 struct Keys {
     std::uint16_t held = 0;
     std::uint16_t pressed = 0;
-};
-
-// Everything the frame procedure learns from the shell.
-struct FrameInput {
-    float dt = 1.0f / 60.0f;  // seconds, duration of the previous frame, never clamped
-    Keys keys;
-    Vector2 surface{608.0f, 416.0f};  // drawing area in logical pixels
 };
 
 // The bit that stands for one key in Keys.

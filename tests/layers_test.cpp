@@ -1,0 +1,133 @@
+// Keeps the folders of src/ layers: each includes only its own folder and the layers below it, and only a
+// platform's folder includes that platform's headers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Layer {
+    std::string_view folder;
+    int rank;  // a layer may include the layers of lower rank; the same rank is a sibling, not below
+};
+
+constexpr std::array<Layer, 8> LAYERS = {{
+    {"core", 0},
+    {"maze", 1},
+    {"rules", 2},
+    {"draw", 3},
+    {"game", 4},
+    {"raster", 4},
+    {"shell", 5},
+    {"web", 5},
+}};
+
+struct Platform {
+    std::string_view folder;
+    std::array<std::string_view, 3> header_prefixes;  // empty entries unused
+};
+
+constexpr std::array<Platform, 2> PLATFORMS = {{
+    {"shell", {"SDL2/", "SDL.h", "X11/"}},
+    {"web", {"emscripten", "", ""}},
+}};
+
+const Layer* layer_named(std::string_view folder) {
+    const auto* it = std::find_if(LAYERS.begin(), LAYERS.end(), [&](const Layer& l) { return l.folder == folder; });
+    return it == LAYERS.end() ? nullptr : &*it;
+}
+
+std::string_view first_folder(std::string_view path) { return path.substr(0, path.find('/')); }
+
+// What is wrong with one file's includes, a line each: "path:line: why". `path` is relative to src/.
+std::vector<std::string> include_violations(const std::string& path, const std::string& text) {
+    std::vector<std::string> found;
+    const Layer* self = layer_named(first_folder(path));
+    if (self == nullptr) return {path + ":1: " + std::string(first_folder(path)) + "/ is not a known layer"};
+    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) continue;
+        const std::string header = m[2];
+        const auto where = path + ":" + std::to_string(number) + ": ";
+        for (const Platform& platform : PLATFORMS)
+            for (std::string_view prefix : platform.header_prefixes)
+                if (!prefix.empty() && header.starts_with(prefix) && self->folder != platform.folder)
+                    found.push_back(where + "includes <" + header + ">, which only " + std::string(platform.folder) +
+                                    "/ may include");
+        if (m[1] != "\"") continue;
+        const Layer* other = layer_named(first_folder(header));
+        if (other == nullptr)
+            found.push_back(where + "includes \"" + header + "\", which names no layer");
+        else if (other != self && other->rank >= self->rank)
+            found.push_back(where + std::string(self->folder) + "/ includes \"" + header + "\", which is not below it");
+    }
+    return found;
+}
+
+struct PlantedCase {
+    const char* name;
+    const char* path;
+    const char* text;
+    bool allowed;
+};
+
+class PlantedInclude : public ::testing::TestWithParam<PlantedCase> {};
+
+TEST_P(PlantedInclude, IsJudgedByItsLayers) {
+    const PlantedCase& c = GetParam();
+    const std::vector<std::string> found = include_violations(c.path, c.text);
+    EXPECT_EQ(found.empty(), c.allowed) << (found.empty() ? "" : found.front());
+    // A fault names the file and the line.
+    if (!found.empty()) {
+        EXPECT_TRUE(found.front().starts_with(std::string(c.path) + ":2: ")) << found.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, PlantedInclude,
+    ::testing::Values(
+        PlantedCase{"OwnFolder", "rules/player.cpp", "\n#include \"rules/movement.hpp\"\n", true},
+        PlantedCase{"LowerLayer", "draw/actors.hpp", "\n#include \"rules/game_state.hpp\"\n", true},
+        PlantedCase{"PlatformUsesAll", "shell/shell.cpp", "\n#include \"game/frame.hpp\"\n", true},
+        PlantedCase{"StandardHeader", "core/vector2.hpp", "\n#include <cmath>\n", true},
+        PlantedCase{"RulesIncludeDrawing", "rules/ending.cpp", "\n#include \"draw/draw_list.hpp\"\n", false},
+        PlantedCase{"GameIncludesPlatform", "game/frame.hpp", "\n#include \"shell/shell.hpp\"\n", false},
+        PlantedCase{"SiblingLayer", "raster/raster.cpp", "\n  #  include \"game/frame.hpp\"\n", false},
+        PlantedCase{"PlatformsAreSiblings", "web/web.cpp", "\n#include \"shell/screen.hpp\"\n", false},
+        PlantedCase{"SdlOutsideShell", "raster/raster.cpp", "\n#include <SDL2/SDL.h>\n", false},
+        PlantedCase{"EmscriptenOutsideWeb", "shell/shell.cpp", "\n#include <emscripten/html5.h>\n", false},
+        PlantedCase{"UnknownFolder", "maze/maze.cpp", "\n#include \"tools/thing.hpp\"\n", false}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(Layers, EveryIncludeOfTheSourceTreeGoesDownward) {
+    const fs::path src = VIMBRA_SOURCE_DIR "/src";
+    std::vector<std::string> found;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const fs::path& p = entry.path();
+        if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".hpp")) continue;
+        std::ifstream in(p);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::vector<std::string> file_found = include_violations(fs::relative(p, src).string(), text.str());
+        found.insert(found.end(), file_found.begin(), file_found.end());
+        ++files;
+    }
+    EXPECT_GT(files, 20);
+    for (const std::string& fault : found) ADD_FAILURE() << "src/" << fault;
+}
+
+}  // namespace
