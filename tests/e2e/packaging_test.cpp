@@ -1,4 +1,4 @@
-// Builds the Debian package from this build tree and checks it the way a distribution would.
+// Checks the Debian package that scripts/package built, the way a distribution would.
 #include <gtest/gtest.h>
 // clang-format off
 #include "harness.hpp"
@@ -6,16 +6,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path BUILD = VIMBRA_BUILD_DIR;
-const fs::path PACKAGE_DIR = BUILD / "package";
-const fs::path ROOT = PACKAGE_DIR / "root";
+const fs::path SOURCE = VIMBRA_SOURCE_DIR;
+const fs::path PACKAGE_BUILD = SOURCE / "build-package";
+const fs::path ROOT = fs::path(VIMBRA_BUILD_DIR) / "package" / "root";
+const fs::path DOC = ROOT / "usr/share/doc/vimbra";
 constexpr const char* APP_ID = "se.vimbra.Vimbra";
+constexpr const char* VERSION = VIMBRA_VERSION;
+constexpr const char* RELEASE_DATE = VIMBRA_RELEASE_DATE;
 
 // Runs a shell command; its exit status and what it printed.
 struct CommandResult {
@@ -34,6 +38,11 @@ CommandResult run(const std::string& command) {
     return result;
 }
 
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // Width and height from a PNG's header.
 std::pair<int, int> png_size(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,18 +54,27 @@ std::pair<int, int> png_size(const fs::path& path) {
     return {be32(16), be32(20)};
 }
 
+// ctest builds the package once, with scripts/package (the test vimbra_package_build), before these run; run by
+// hand, they check whatever build-package holds.
 class Package : public ::testing::Test {
    protected:
     static void SetUpTestSuite() {
-        fs::remove_all(PACKAGE_DIR);
-        const CommandResult cpack =
-            run("cd '" + BUILD.string() + "' && cpack -G DEB -B '" + PACKAGE_DIR.string() + "'");
-        ASSERT_EQ(cpack.status, 0) << cpack.output;
-        for (const auto& entry : fs::directory_iterator(PACKAGE_DIR))
-            if (entry.path().extension() == ".deb") deb = entry.path();
-        ASSERT_FALSE(deb.empty()) << cpack.output;
+        fs::remove_all(ROOT);
+        fs::create_directories(ROOT);
+        if (fs::exists(PACKAGE_BUILD))
+            for (const auto& entry : fs::directory_iterator(PACKAGE_BUILD))
+                if (entry.path().extension() == ".deb") deb = entry.path();
+        if (deb.empty()) {
+            problem = "no .deb in " + PACKAGE_BUILD.string() + ": build it with scripts/package";
+            return;
+        }
         const CommandResult unpack = run("dpkg-deb -x '" + deb.string() + "' '" + ROOT.string() + "'");
-        ASSERT_EQ(unpack.status, 0) << unpack.output;
+        if (unpack.status != 0) problem = "dpkg-deb -x failed: " + unpack.output;
+    }
+
+    // A failure in SetUpTestSuite would only skip the tests; this makes each of them fail instead.
+    void SetUp() override {
+        if (!problem.empty()) FAIL() << problem;
     }
 
     static std::string field(const std::string& name) {
@@ -66,7 +84,25 @@ class Package : public ::testing::Test {
     }
 
     static inline fs::path deb;
+    static inline std::string problem;
 };
+
+TEST_F(Package, ItsBuildHoldsOnlyWhatThePackageHolds) {
+    EXPECT_FALSE(fs::exists(PACKAGE_BUILD / "tests")) << "the package's build has no tests";
+    EXPECT_FALSE(fs::exists(PACKAGE_BUILD / "bench")) << "nor benchmarks";
+    const std::string cache = read_file(PACKAGE_BUILD / "CMakeCache.txt");
+    EXPECT_NE(cache.find("CMAKE_BUILD_TYPE:STRING=Release\n"), std::string::npos);
+    EXPECT_EQ(cache.find("GTest_DIR"), std::string::npos) << "configuring it needs no GoogleTest";
+}
+
+TEST_F(Package, LintianFindsNoErrorOrWarning) {
+    const CommandResult lintian = run("lintian --fail-on error,warning '" + deb.string() + "'");
+    EXPECT_EQ(lintian.status, 0) << lintian.output;
+    // Tags come one a line, "E: " for errors and "W: " for warnings; informational ones may stay.
+    std::istringstream lines(lintian.output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
+}
 
 TEST_F(Package, ControlFieldsNameTheRuntimeLibrariesAndTheGamesSection) {
     ASSERT_FALSE(HasFailure());
@@ -93,6 +129,8 @@ TEST_F(Package, DesktopEntryAndMetainfoValidate) {
     const std::string entry((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(entry.find("StartupWMClass=vimbra\n"), std::string::npos) << "must match the window's WM_CLASS";
     EXPECT_NE(entry.find("Categories=Game;ArcadeGame;\n"), std::string::npos);
+    EXPECT_NE(entry.find("Exec=vimbra\n"), std::string::npos) << "found on the PATH, which holds /usr/games";
+    EXPECT_TRUE(fs::exists(ROOT / "usr/games/vimbra"));
 }
 
 TEST_F(Package, IconsHaveTheirSizes) {
@@ -108,17 +146,53 @@ TEST_F(Package, IconsHaveTheirSizes) {
     EXPECT_EQ(run("grep -c '<polygon' '" + svg.string() + "'").output, "2\n") << "the disc and the mouth";
 }
 
-TEST_F(Package, ManPageRendersAndLicencesAreThere) {
-    const CommandResult man = run("MANWIDTH=80 man -l '" + (ROOT / "usr/share/man/man6/vimbra.6").string() + "'");
+TEST_F(Package, CompressedManPageRenders) {
+    const fs::path page = ROOT / "usr/share/man/man6/vimbra.6.gz";
+    ASSERT_TRUE(fs::exists(page));
+    EXPECT_FALSE(fs::exists(ROOT / "usr/share/man/man6/vimbra.6"));
+    const CommandResult gzip = run("gzip -t '" + page.string() + "'");
+    EXPECT_EQ(gzip.status, 0) << gzip.output;
+    const CommandResult man = run("MANWIDTH=80 man -l '" + page.string() + "'");
     EXPECT_EQ(man.status, 0) << man.output;
     EXPECT_NE(man.output.find("VIMBRA(6)"), std::string::npos) << man.output;
     EXPECT_NE(man.output.find("no options"), std::string::npos) << man.output;
-    EXPECT_TRUE(fs::exists(ROOT / "usr/share/doc/vimbra/LICENSE"));
-    EXPECT_TRUE(fs::exists(ROOT / "usr/share/doc/vimbra/LICENSE.font"));
+}
+
+// Both licences, each with its text, in Debian's machine-readable format: the game's own and that of the font
+// whose glyphs are built into the binary.
+TEST_F(Package, CopyrightIsMachineReadableWithBothLicences) {
+    const std::string copyright = read_file(DOC / "copyright");
+    ASSERT_FALSE(copyright.empty());
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    for (const char* expected : {"\nFiles: *\nCopyright: 2026 The Vimbra developers\nLicense: Expat\n",
+                                 "\nLicense: Expat\n Permission is hereby granted",
+                                 "\nLicense: Bitstream-Vera\n",
+                                 "\nLicense: Bitstream-Vera\n Permission is hereby granted",
+                                 "Copyright (c) 2003 by Bitstream, Inc.", "DejaVu Sans Mono Bold"})
+        EXPECT_NE(copyright.find(expected), std::string::npos) << expected;
+    EXPECT_TRUE(fs::exists(DOC / "LICENSE"));
+    EXPECT_TRUE(fs::exists(DOC / "LICENSE.font"));
+}
+
+// The version and release date are written once, in CMakeLists.txt; everything that shows them is made from it.
+TEST_F(Package, VersionAndDateComeFromTheBuild) {
+    EXPECT_EQ(field("Version"), VERSION);
+    const std::string man = run("zcat '" + (ROOT / "usr/share/man/man6/vimbra.6.gz").string() + "'").output;
+    const std::string changelog = run("zcat '" + (DOC / "changelog.gz").string() + "'").output;
+    const std::string metainfo = read_file(ROOT / "usr/share/metainfo" / (std::string(APP_ID) + ".metainfo.xml"));
+    const struct {
+        const std::string& text;
+        std::string expected;
+    } cases[] = {
+        {man, std::string(".TH VIMBRA 6 \"") + RELEASE_DATE + "\" \"Vimbra " + VERSION + "\""},
+        {metainfo, std::string("<release version=\"") + VERSION + "\" date=\"" + RELEASE_DATE + "\">"},
+        {changelog, std::string("vimbra (") + VERSION + ") unstable; urgency=medium\n"},
+    };
+    for (const auto& c : cases) EXPECT_NE(c.text.find(c.expected), std::string::npos) << c.expected << " in\n" << c.text;
 }
 
 TEST_F(Package, PackagedGameStartsAndClosesWithZero) {
-    const fs::path binary = ROOT / "usr/bin/vimbra";
+    const fs::path binary = ROOT / "usr/games/vimbra";
     ASSERT_TRUE(fs::exists(binary));
     XServer server = start_x_server();
     Game game = start_game(server, {.binary = binary.string()});

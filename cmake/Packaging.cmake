@@ -1,0 +1,100 @@
+# What `cmake --install` and cpack put on a system, laid out as Debian expects of a game.
+include(GNUInstallDirs)
+
+# Debian keeps games apart from other programs; its PATH (login shells and user sessions alike) includes
+# /usr/games, so the desktop entry's Exec=vimbra finds it there.
+set(VIMBRA_INSTALL_GAMESDIR games)
+
+set(CPACK_PACKAGE_NAME vimbra)
+set(CPACK_PACKAGE_VENDOR "The Vimbra developers")
+set(CPACK_PACKAGE_CONTACT "The Vimbra developers <hej@vimbra.se>")
+
+set(VIMBRA_DOCS_DIR ${CMAKE_CURRENT_BINARY_DIR}/docs)
+find_program(VIMBRA_GZIP gzip REQUIRED)
+# -n leaves out the name and time stamp, so that equal sources give equal packages.
+function(vimbra_gzip file)
+  execute_process(COMMAND ${VIMBRA_GZIP} -9n INPUT_FILE ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+configure_file(data/${VIMBRA_APP_ID}.metainfo.xml.in ${VIMBRA_DOCS_DIR}/${VIMBRA_APP_ID}.metainfo.xml @ONLY)
+configure_file(data/vimbra.6.in ${VIMBRA_DOCS_DIR}/vimbra.6 @ONLY)
+vimbra_gzip(${VIMBRA_DOCS_DIR}/vimbra.6)
+
+# The changelog's entries are dated as in mail, "Wed, 16 Dec 2026 00:00:00 +0000", which needs the weekday.
+function(vimbra_mail_date out date)
+  if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "VIMBRA_RELEASE_DATE must read YYYY-MM-DD, not '${date}'")
+  endif()
+  set(year ${CMAKE_MATCH_1})
+  set(day ${CMAKE_MATCH_3})
+  math(EXPR month_index "${CMAKE_MATCH_2} - 1")
+  # Sakamoto's method: January and February count as months of the year before.
+  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  list(GET month_offsets ${month_index} offset)
+  set(y ${year})
+  if(month_index LESS 2)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${month_index} month_name)
+  set(${out} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+vimbra_mail_date(VIMBRA_RELEASE_DATE_RFC2822 ${VIMBRA_RELEASE_DATE})
+configure_file(data/changelog.in ${VIMBRA_DOCS_DIR}/changelog @ONLY)
+vimbra_gzip(${VIMBRA_DOCS_DIR}/changelog)
+
+# The copyright file takes its licence texts from LICENSE and data/LICENSE.font, so that they cannot drift apart.
+function(vimbra_licence_texts)
+  file(READ LICENSE licence)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" found "${licence}")
+  set(copyright "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "Permission is hereby granted.*OTHER DEALINGS IN THE\nSOFTWARE\\." expat "${licence}")
+  if(NOT found OR NOT expat)
+    message(FATAL_ERROR "LICENSE no longer holds the MIT licence with its copyright line")
+  endif()
+  # The format indents a licence's text by one space and writes its empty lines as " .".
+  string(REGEX REPLACE "\n" "\n " expat " ${expat}")
+  string(REGEX REPLACE "\n \n" "\n .\n" expat "${expat}")
+
+  file(READ data/LICENSE.font font)
+  string(REGEX REPLACE " +\n" "\n" font "${font}")
+  string(REGEX MATCH "\nFiles: \\*\nCopyright: ([^\n]+\n( [^\n]+\n)*)License: bitstream-vera\n(( [^\n]*\n)+)"
+         found "${font}")
+  if(NOT found)
+    message(FATAL_ERROR "data/LICENSE.font no longer holds the Bitstream Vera licence")
+  endif()
+  string(STRIP "${CMAKE_MATCH_1}" font_copyright)
+  string(STRIP "${CMAKE_MATCH_3}" font_text)
+
+  set(VIMBRA_COPYRIGHT "${copyright}" PARENT_SCOPE)
+  set(VIMBRA_EXPAT_TEXT "${expat}" PARENT_SCOPE)
+  set(VIMBRA_FONT_COPYRIGHT "${font_copyright}" PARENT_SCOPE)
+  set(VIMBRA_FONT_LICENCE_TEXT " ${font_text}" PARENT_SCOPE)
+endfunction()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE data/LICENSE.font)
+vimbra_licence_texts()
+configure_file(data/copyright.in ${VIMBRA_DOCS_DIR}/copyright @ONLY)
+
+install(TARGETS vimbra RUNTIME DESTINATION ${VIMBRA_INSTALL_GAMESDIR})
+install(FILES data/${VIMBRA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VIMBRA_DOCS_DIR}/${VIMBRA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${VIMBRA_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${VIMBRA_DOCS_DIR}/vimbra.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${VIMBRA_DOCS_DIR}/copyright ${VIMBRA_DOCS_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES LICENSE data/LICENSE.font DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "maze game: eat every pellet before the chaser catches you")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Steer a yellow disc through a fixed maze with the arrow keys or W, A, S
+and D, and eat all 118 pellets while a red chaser follows you at half your
+speed. When it catches you, or when the last pellet is gone, the game stops
+under a message in Swedish; press R to play again.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
