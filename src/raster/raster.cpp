@@ -84,14 +84,6 @@ std::uint32_t* row_of(const PixelView& view, int y) {
 
 std::uint32_t* row_of(const Canvas& canvas, int y) { return row_of(canvas.view, y); }
 
-// The loops below are where the frame's time goes. On x86-64 each gets a second copy for AVX2, chosen when the
-// game starts, so that one binary runs everywhere and blends twice the pixels per instruction where it can.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VIMBRA_HOT_LOOP __attribute__((target_clones("avx2", "default")))
-#else
-#define VIMBRA_HOT_LOOP
-#endif
-
 // The channels of an opaque colour in the byte order of a pixel in memory.
 using Channels = std::array<std::uint8_t, 4>;
 
@@ -126,34 +118,13 @@ inline void fill_run(std::uint32_t* row, int width, std::uint32_t colour) {
     for (; x < width; ++x) row[x] = colour;
 }
 
-VIMBRA_HOT_LOOP void fill_rows(std::uint32_t* first, std::ptrdiff_t stride, int width, int height,
-                               std::uint32_t colour) {
+void fill_rows(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, std::uint32_t colour) {
     for (int y = 0; y < height; ++y) fill_run(first + y * stride, width, colour);
 }
 
-// A box in the inside colour under an edge band `band` pixels wide: its top and bottom rows whole, and both ends
-// of the rows between. The band is at most half the box's width and height, rounded up.
-VIMBRA_HOT_LOOP void fill_framed_rows(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, int band,
-                                      std::uint32_t inside, std::uint32_t edge) {
-    const int right = std::max(width - band, band), bottom = std::max(height - band, band);
-    for (int y = 0; y < band; ++y) fill_run(first + y * stride, width, edge);
-    for (int y = band; y < bottom; ++y) {
-        std::uint32_t* row = first + y * stride;
-        fill_run(row, width, inside);
-        if (band == 1) {  // the usual line, two stores
-            row[0] = edge;
-            row[width - 1] = edge;
-            continue;
-        }
-        fill_run(row, band, edge);
-        fill_run(row + right, width - right, edge);
-    }
-    for (int y = bottom; y < height; ++y) fill_run(first + y * stride, width, edge);
-}
-
 // Works on bytes, so that the compiler blends a whole vector of channels per instruction.
-VIMBRA_HOT_LOOP void blend_rows(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, Channels source,
-                                std::uint16_t alpha) {
+void blend_rows(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, Channels source,
+                std::uint16_t alpha) {
     const std::array<std::uint16_t, 4> part = source_part(source, alpha);
     const auto inverse = static_cast<std::uint16_t>(255 - alpha);
     for (int y = 0; y < height; ++y) {
@@ -221,29 +192,6 @@ void paint_outline(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colou
     paint_box(canvas, {r.x0, bottom, r.x1, r.y1}, colour);
     paint_box(canvas, {r.x0, top, left, bottom}, colour);
     paint_box(canvas, {right, top, r.x1, bottom}, colour);
-}
-
-// Whether the outline follows the rectangle's own edge, as on every maze wall.
-bool frames(const DrawCmd& fill, const DrawCmd& outline) {
-    return fill.shape == Shape::FillRect && outline.shape == Shape::RectOutline && fill.p0 == outline.p0 &&
-           fill.p1 == outline.p1;
-}
-
-// A rectangle and the outline of its own edge, painted one after the other. When both are opaque and wholly inside
-// the clip, that is one pass that writes each row once.
-void paint_framed(const Canvas& canvas, const DrawCmd& fill, const DrawCmd& outline) {
-    const std::uint32_t inside = to_pixel(fill.color), edge = to_pixel(outline.color);
-    const Box r = pixel_box(fill.p0, fill.p1);
-    const Box& clip = canvas.clip;
-    if ((inside >> 24) != 255 || (edge >> 24) != 255 || r.x0 < clip.x0 || r.y0 < clip.y0 || r.x1 > clip.x1 ||
-        r.y1 > clip.y1 || is_empty(r)) {
-        paint_box(canvas, r, inside);
-        paint_outline(canvas, outline, edge);
-        return;
-    }
-    const int width = r.x1 - r.x0, height = r.y1 - r.y0;
-    fill_framed_rows(row_of(canvas, r.y0) + r.x0, canvas.view.stride, width, height,
-                     outline_band(outline, width, height), inside, edge);
 }
 
 // Corners of the unit 20-gon in the first quadrant, from the +x axis up to the +y axis. The polygon is
@@ -439,41 +387,10 @@ Box text_reach(const DrawList& list, const DrawCmd& cmd) {
     return reach;
 }
 
-// Sets every pixel in the clip, translucent colour or not: nothing underneath shows through a clear. Cells of the
-// view that a later opaque rectangle covers whole are left alone, since that rectangle overwrites them anyway; a
-// frame's walls cover half the window, and writing its pixels costs more than anything else in painting it. A
-// smaller clip is filled as it is: it costs less than finding those cells.
-void clear(const Canvas& canvas, std::uint32_t colour, std::span<const DrawCmd> later) {
-    const PixelView& view = canvas.view;
-    if (is_empty(canvas.clip)) return;
-    constexpr int CELL = 16;
-    constexpr int MAX_CELLS = 64 * 64;
-    const int columns = (view.width + CELL - 1) / CELL, rows = (view.height + CELL - 1) / CELL;
-    if (canvas.clip != whole_view(view) || columns * rows > MAX_CELLS) {
-        const Box& b = canvas.clip;
-        return fill_rows(row_of(canvas, b.y0) + b.x0, view.stride, b.x1 - b.x0, b.y1 - b.y0, colour);
-    }
-    std::array<bool, MAX_CELLS> covered{};
-    for (const DrawCmd& cmd : later) {
-        if (cmd.shape != Shape::FillRect || (to_pixel(cmd.color) >> 24) != 255) continue;
-        const Box b = clipped(pixel_box(cmd.p0, cmd.p1), canvas);
-        if (is_empty(b)) continue;
-        // A cell on the right or bottom edge of the view only has to be covered as far as the view reaches.
-        const int first_column = (b.x0 + CELL - 1) / CELL, end_column = b.x1 == view.width ? columns : b.x1 / CELL;
-        const int first_row = (b.y0 + CELL - 1) / CELL, end_row = b.y1 == view.height ? rows : b.y1 / CELL;
-        for (int row = first_row; row < end_row; ++row)
-            for (int column = first_column; column < end_column; ++column) covered[row * columns + column] = true;
-    }
-    for (int row = 0; row < rows; ++row) {
-        const int y = row * CELL, height = std::min(CELL, view.height - y);
-        for (int column = 0; column < columns;) {
-            const int first = column;
-            while (column < columns && !covered[row * columns + column]) ++column;
-            const int x = first * CELL, width = std::min(column * CELL, view.width) - x;
-            if (width > 0) fill_rows(row_of(view, y) + x, view.stride, width, height, colour);
-            while (column < columns && covered[row * columns + column]) ++column;
-        }
-    }
+// Sets every pixel in the clip, translucent colour or not: nothing underneath shows through a clear.
+void clear(const Canvas& canvas, std::uint32_t colour) {
+    const Box& b = canvas.clip;
+    if (!is_empty(b)) fill_rows(row_of(canvas, b.y0) + b.x0, canvas.view.stride, b.x1 - b.x0, b.y1 - b.y0, colour);
 }
 
 // Every pixel that the command can paint, or more, but never less.
@@ -540,9 +457,7 @@ void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> b
     // Painting the whole view, the shapes clip themselves as cheaply as a test of their reach would.
     const bool everywhere = boxes.size() == 1 && boxes.front() == whole_view(view);
     CircleShape circle;
-    for (std::size_t i = 0; i < list.cmds.size(); ++i) {
-        const DrawCmd& cmd = list.cmds[i];
-        const bool framed = i + 1 < list.cmds.size() && frames(cmd, list.cmds[i + 1]);
+    for (const DrawCmd& cmd : list.cmds) {
         const Box reach = everywhere ? whole_view(view) : reach_of(list, cmd, view);
         std::uint32_t colour = 0;
         bool coloured = false;
@@ -551,20 +466,14 @@ void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> b
             if (is_empty(intersection(reach, canvas.clip))) continue;
             if (!coloured) colour = to_pixel(cmd.color), coloured = true;
             switch (cmd.shape) {
-                case Shape::Clear: clear(canvas, colour, std::span(list.cmds).subspan(i + 1)); break;
-                case Shape::FillRect:
-                    if (framed)
-                        paint_framed(canvas, cmd, list.cmds[i + 1]);
-                    else
-                        paint_box(canvas, pixel_box(cmd.p0, cmd.p1), colour);
-                    break;
+                case Shape::Clear: clear(canvas, colour); break;
+                case Shape::FillRect: paint_box(canvas, pixel_box(cmd.p0, cmd.p1), colour); break;
                 case Shape::RectOutline: paint_outline(canvas, cmd, colour); break;
                 case Shape::FillCircle: paint_circle(canvas, cmd, colour, circle); break;
                 case Shape::FillTriangle: paint_triangle(canvas, cmd, colour); break;
                 case Shape::Text: paint_text(canvas, list, cmd, colour); break;
             }
         }
-        if (framed) ++i;  // the outline is painted too
     }
 }
 
@@ -603,7 +512,7 @@ Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view) 
     }
     for (; i < a.size(); ++i) changed(next, a[i]);
     for (; j < b.size(); ++j) changed(shown, b[j]);
-    // Beyond half the view, painting it all at once, with the clear's shortcut, costs less.
+    // Beyond half the view, painting it all at once costs less than clipping every shape to the boxes.
     long total = 0;
     for (const Box& box : damage.used()) total += area(box);
     if (2 * total > area(whole_view(view))) damage = Damage{.everything = true};
