@@ -173,8 +173,7 @@ int main() {
     row("hidden against playing", game.hidden, game.playing, "%", 100);
     row("peak resident memory", static_cast<double>(game.peak_kib), static_cast<double>(floor.peak_kib), "KiB");
     row("start-up to first frame shown", game.startup, floor.startup, "ms", 1000);
-    row("|frame duration - period|, median", percentile(game_spread, 0.5), percentile(floor_spread, 0.5), "us", 1e6);
-    row("|frame duration - period|, 99th pct", percentile(game_spread, 0.99), percentile(floor_spread, 0.99), "us",
-        1e6);
+    row("frame duration off period, median", percentile(game_spread, 0.5), percentile(floor_spread, 0.5), "us", 1e6);
+    row("frame duration off period, p99", percentile(game_spread, 0.99), percentile(floor_spread, 0.99), "us", 1e6);
     return 0;
 }

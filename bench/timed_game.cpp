@@ -1,8 +1,6 @@
 // The game as built for the frame-duration figure: the same shell and frame procedure, and a log of the duration
 // the shell measured for every frame, written on standard error when the window closes. The game itself reads and
 // writes nothing; this program exists so that it can stay that way.
-#include <SDL2/SDL.h>
-
 #include "frame_log.hpp"
 #include "game/frame.hpp"
 #include "shell/screen.hpp"
