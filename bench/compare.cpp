@@ -1,12 +1,16 @@
 // Runs the game and the floor (a bare SDL2 window with the same path to the display and the same pacing) side by
 // side on private Xvfb servers, and prints each figure with its ratio to the floor.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "harness.hpp"
 
@@ -83,6 +87,46 @@ std::pair<Figures, Figures> measure_round(bool floor_first) {
     return {g, f};
 }
 
+// How far each frame of the measured seconds strayed from the period, |duration - period|, in seconds; read from
+// the frame log a bench program writes when its window closes. The first second is start-up, left out.
+std::vector<double> frame_deviations(const std::string& log) {
+    std::istringstream in(log);
+    std::string word;
+    double period = 0;
+    while (in >> word && word != "period") {
+    }
+    in >> period;
+    std::vector<double> deviations;
+    double at = 0;
+    for (double seconds = 0; in >> seconds;) {
+        at += seconds;
+        if (at > 1 && at <= 1 + MEASURE_SECONDS) deviations.push_back(std::abs(seconds - period));
+    }
+    return deviations;
+}
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+// One round of the spread figure: the game with its frame log and the floor run side by side, untouched, for
+// MEASURE_SECONDS after their first second.
+std::pair<std::vector<double>, std::vector<double>> spread_round(bool floor_first) {
+    XServer game_server = start_x_server(), floor_server = start_x_server();
+    const Launch game_launch{.binary = VIMBRA_TIMED_GAME_BINARY, .wrapper = {}, .title = "Vimbra"};
+    const Launch floor_launch{.binary = VIMBRA_FLOOR_BINARY, .wrapper = {}, .title = "Vimbra floor"};
+    Game game, floor;
+    if (floor_first) floor = start_game(floor_server, floor_launch);
+    game = start_game(game_server, game_launch);
+    if (!floor_first) floor = start_game(floor_server, floor_launch);
+    sleep_for(Seconds(1.5 + MEASURE_SECONDS));
+    stop(game_server, game);
+    stop(floor_server, floor);
+    return {frame_deviations(game_stderr(game)), frame_deviations(game_stderr(floor))};
+}
+
 void row(const char* what, double game, double floor, const char* unit, double scale = 1) {
     std::printf("| %-34s | %10.2f %-3s | %10.2f %-3s | %5.2f |\n", what, game * scale, unit, floor * scale, unit,
                 floor > 0 ? game / floor : 0.0);
@@ -107,6 +151,17 @@ int main() {
         floor.hidden += f.hidden / ROUNDS;
         floor.peak_kib = std::max(floor.peak_kib, f.peak_kib);
     }
+    std::vector<double> game_spread, floor_spread;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const auto [g, f] = spread_round(round % 2 == 1);
+        std::fprintf(stderr,
+                     "spread round %d: game %zu frames, median %.0f us, p99 %.0f us; floor %zu frames, median "
+                     "%.0f us, p99 %.0f us\n",
+                     round + 1, g.size(), percentile(g, 0.5) * 1e6, percentile(g, 0.99) * 1e6, f.size(),
+                     percentile(f, 0.5) * 1e6, percentile(f, 0.99) * 1e6);
+        game_spread.insert(game_spread.end(), g.begin(), g.end());
+        floor_spread.insert(floor_spread.end(), f.begin(), f.end());
+    }
     std::printf("Averages of %d rounds; CPU as a share of one core over %.0f s.\n\n", ROUNDS, MEASURE_SECONDS);
     std::printf("| %-34s | %14s | %14s | %5s |\n", "figure", "game", "floor (or playing)", "ratio");
     std::printf("|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(16, '-').c_str(),
@@ -118,5 +173,7 @@ int main() {
     row("hidden against playing", game.hidden, game.playing, "%", 100);
     row("peak resident memory", static_cast<double>(game.peak_kib), static_cast<double>(floor.peak_kib), "KiB");
     row("start-up to first frame shown", game.startup, floor.startup, "ms", 1000);
+    row("frame duration off period, median", percentile(game_spread, 0.5), percentile(floor_spread, 0.5), "us", 1e6);
+    row("frame duration off period, p99", percentile(game_spread, 0.99), percentile(floor_spread, 0.99), "us", 1e6);
     return 0;
 }

@@ -1,10 +1,11 @@
 // The floor for the game's figures: a bare SDL2 window of the game's size that only clears and presents, through
-// the same path to the display and with the same 60 Hz pacing as the game.
+// the same path to the display and with the same pacing as the game, one frame per refresh of its display. Writes
+// the duration of every frame on standard error when its window closes.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
 
-#include "shell/pacing.hpp"
+#include "frame_log.hpp"
 #include "shell/screen.hpp"
 
 int main() {
@@ -18,7 +19,9 @@ int main() {
     // The game's first frame is mostly dark blue; so is the floor's, so that both first frames show.
     vimbra::DrawList clear;
     vimbra::clear_surface(clear, vimbra::DARK_BLUE);
-    vimbra::FramePacer pacer = vimbra::start_pacing();
+    const auto period = vimbra::frame_period(vimbra::display_refresh_hz(SDL_GetWindowDisplayIndex(screen.window)));
+    FrameLog log = start_frame_log(period);
+    vimbra::FramePacer pacer = vimbra::start_pacing(period);
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -26,12 +29,13 @@ int main() {
                 vimbra::close_screen(screen);
                 SDL_DestroyWindow(screen.window);
                 SDL_Quit();
+                write_frame_log(log);
                 return 0;
             }
         if (!vimbra::present(screen, clear)) {
             std::fprintf(stderr, "%s\n", SDL_GetError());
             return 1;
         }
-        vimbra::end_frame(pacer);
+        record_frame(log, vimbra::end_frame(pacer));
     }
 }

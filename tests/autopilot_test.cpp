@@ -39,6 +39,9 @@ GameResult play_one_game(GameState& state, const Profile& profile, std::mt19937&
     return result;
 }
 
+// Failures name the profile, not its bytes.
+void PrintTo(const Profile& profile, std::ostream* out) { *out << profile.name; }
+
 class Autopilot : public ::testing::TestWithParam<Profile> {};
 
 TEST_P(Autopilot, WinsTwiceInARowInOneStateRecord) {

@@ -32,26 +32,30 @@ std::string check_figure(const char* name, const GameState& state, Vector2 p) {
     return "";
 }
 
+// R restarts only while an end screen shows: one that already showed, or one that this frame's update brings up.
+bool restarts(const GameState& before, const FrameInput& input) {
+    if (!was_pressed(input.keys, Key::R)) return false;
+    if (!is_playing(before)) return true;
+    GameState updated = before;
+    update_game(updated, input);
+    return !is_playing(updated);
+}
+
 }  // namespace
 
-std::string run_checked_frame(InvariantChecker& checker, GameState& state, const FrameInput& input, DrawList& list) {
+std::string check_frame(InvariantChecker& checker, const GameState& before, const FrameInput& input,
+                        const GameState& state, const DrawList& list) {
     if (!checker.started) {
         checker.eaten = nothing_eaten();
         checker.started = true;
     }
-    const bool was_frozen = !is_playing(state);
-    checker.before = state;
-    run_frame(state, input, list);
-
-    // A playing frame always ends on a pellet, so only a restart (also one in the very frame the game ended)
-    // leaves the score at 0.
-    const bool restarted = was_pressed(input.keys, Key::R) && state.score == 0;
-    if (restarted) {
+    if (restarts(before, input)) {
+        if (!same(state, GameState{})) return "R on an end screen did not start a fresh game";
         checker.eaten = nothing_eaten();
-        if (state.score != 0 || count_pellets(state.grid) != 118) return "a restart did not bring a fresh game";
-        return "";
+        ++checker.restarts;
+    } else if (!is_playing(before) && !same(state, before)) {
+        return "a frozen game changed without R";
     }
-    if (was_frozen && !same(state, checker.before)) return "a frozen game changed without R";
 
     for (const std::string& fault :
          {check_figure("player", state, state.player_pos), check_figure("chaser", state, state.chaser_pos)})
@@ -73,6 +77,12 @@ std::string run_checked_frame(InvariantChecker& checker, GameState& state, const
         if (!finite(cmd.p0) || !finite(cmd.p1) || !finite(cmd.p2) || !std::isfinite(cmd.value))
             return "a draw command holds a value that is not finite";
     return "";
+}
+
+std::string run_checked_frame(InvariantChecker& checker, GameState& state, const FrameInput& input, DrawList& list) {
+    const GameState before = state;
+    run_frame(state, input, list);
+    return check_frame(checker, before, input, state, list);
 }
 
 }  // namespace vimbra

@@ -84,6 +84,9 @@ struct PlantedCase {
     bool allowed;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const PlantedCase& c, std::ostream* out) { *out << c.name; }
+
 class PlantedInclude : public ::testing::TestWithParam<PlantedCase> {};
 
 TEST_P(PlantedInclude, IsJudgedByItsLayers) {

@@ -43,12 +43,70 @@ TEST(RandomPlay, EveryFrameKeepsTheRules) {
             keys = random_keys(random, keys);
             const std::string fault = run_checked_frame(checker, state, {random_dt(random), keys, {608, 416}}, list);
             ASSERT_EQ(fault, "") << "seed " << seed << ", frame " << frame;
-            games += was_pressed(keys, Key::R) && state.score == 0;
         }
+        games += checker.restarts;
     }
     std::printf("[ random play ] %lld frames, %lld restarts\n", frames, games);
     EXPECT_GT(games, SEEDS) << "random play should reach the end screens and restart";
 }
+
+// The checker itself, on frames whose outcome is known: it must accept the real game and catch a faked one.
+enum class Before { Playing, OnDefeatScreen, CaughtThisFrame };
+enum class After { RealFrame, RealFrameWithoutR, FreshGame, Unchanged };
+
+struct RestartCase {
+    const char* name;
+    Before before;
+    bool press_r;
+    After after;
+    bool fault;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckerRestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(CheckerRestart, IsAcceptedOnlyForROnAnEndScreen) {
+    const RestartCase& c = GetParam();
+    constexpr float FRAME = 1.0f / 60.0f;
+    const FrameInput right{.dt = FRAME, .keys = {.held = key_bit(Key::Right), .pressed = 0}, .surface = {608, 416}};
+    InvariantChecker checker;
+    GameState state;
+    DrawList list;
+    for (int frame = 0; frame < 10; ++frame) ASSERT_EQ(run_checked_frame(checker, state, right, list), "");
+    ASSERT_TRUE(is_playing(state));
+    ASSERT_GT(state.score, 0);
+    if (c.before == Before::OnDefeatScreen) state.game_over = true;
+    // Close enough on row 1 that this frame's steps bring the chaser within the catch distance.
+    if (c.before == Before::CaughtThisFrame) state.chaser_pos = state.player_pos + Vector2{19.0f, 0.0f};
+
+    FrameInput input = right;
+    if (c.press_r) input.keys = {.held = key_bit(Key::R), .pressed = key_bit(Key::R)};
+    const GameState before = state;
+    GameState after = before;
+    switch (c.after) {
+        case After::RealFrame: run_frame(after, input, list); break;
+        case After::RealFrameWithoutR: run_frame(after, {.dt = FRAME, .keys = {}, .surface = {608, 416}}, list); break;
+        case After::FreshGame: after = GameState{}; break;
+        case After::Unchanged: break;
+    }
+    const std::string fault = check_frame(checker, before, input, after, list);
+    EXPECT_EQ(!fault.empty(), c.fault) << (fault.empty() ? "no fault found" : fault);
+    EXPECT_EQ(checker.restarts, !c.fault && c.press_r && c.before != Before::Playing ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, CheckerRestart,
+    ::testing::Values(
+        RestartCase{"RestartOnTheDefeatScreen", Before::OnDefeatScreen, true, After::RealFrame, false},
+        RestartCase{"RestartInTheFrameOfTheCapture", Before::CaughtThisFrame, true, After::RealFrame, false},
+        RestartCase{"RWhilePlayingGoesOn", Before::Playing, true, After::RealFrame, false},
+        RestartCase{"FreshGameFromRWhilePlaying", Before::Playing, true, After::FreshGame, true},
+        RestartCase{"FreshGameWithoutR", Before::OnDefeatScreen, false, After::FreshGame, true},
+        RestartCase{"NoRestartFromROnTheDefeatScreen", Before::OnDefeatScreen, true, After::Unchanged, true},
+        RestartCase{"NoRestartFromRInTheFrameOfTheCapture", Before::CaughtThisFrame, true, After::RealFrameWithoutR,
+                    true}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
 }  // namespace vimbra

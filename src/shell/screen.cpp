@@ -60,6 +60,12 @@ bool present(Screen& screen, const DrawList& list, const DrawList* shown) {
     return SDL_UpdateWindowSurfaceRects(screen.window, rects.data(), damage.count) == 0;
 }
 
+double display_refresh_hz(int display_index) {
+    SDL_DisplayMode mode{};
+    if (display_index < 0 || SDL_GetCurrentDisplayMode(display_index, &mode) != 0) return 0.0;
+    return mode.refresh_rate;
+}
+
 void close_screen(Screen& screen) {
     SDL_FreeSurface(screen.staging);
     screen.staging = nullptr;

@@ -20,6 +20,10 @@ void prefer_native_framebuffer();
 // `shown`, the list last presented, only the pixels that differ from its picture are painted and sent.
 bool present(Screen& screen, const DrawList& list, const DrawList* shown = nullptr);
 
+// How often a display refreshes its picture, in Hz; 0 when SDL does not know (Xvfb, dummy drivers) or there is no
+// such display.
+double display_refresh_hz(int display_index);
+
 // Frees what the screen made; the window stays the caller's.
 void close_screen(Screen& screen);
 

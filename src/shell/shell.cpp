@@ -50,8 +50,9 @@ bool key_for(SDL_Scancode code, Key& key) {
 // What the events tell the frame loop.
 struct WindowState {
     Keys keys;
-    bool visible = true;  // false while minimized or hidden: frames still run, but nothing is painted
-    bool repaint = true;  // the window's pixels may no longer show the last frame: paint the next one afresh
+    bool visible = true;         // false while minimized or hidden: frames still run, but nothing is painted
+    bool repaint = true;         // the window's pixels may no longer show the last frame: paint the next one afresh
+    bool display_moved = false;  // the window may be on another display, or its display in another mode
 };
 
 // Folds one event into the window state; returns false when the window was closed.
@@ -78,6 +79,8 @@ bool handle_event(const SDL_Event& event, WindowState& window) {
                     keys.held = 0;
                     window.visible = false;
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: window.display_moved = true; break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -89,9 +92,16 @@ bool handle_event(const SDL_Event& event, WindowState& window) {
                 default: break;
             }
             break;
+        case SDL_DISPLAYEVENT: window.display_moved = true; break;
         default: break;
     }
     return true;
+}
+
+// One frame per refresh of the display that shows the window. SDL keeps the modes it read, so asking again after
+// every move costs no round trip to the display server.
+PacingClock::duration window_period(SDL_Window* window) {
+    return frame_period(display_refresh_hz(SDL_GetWindowDisplayIndex(window)));
 }
 
 int run_window(SDL_Window* sdl_window, const FrameProcedure& frame) {
@@ -99,7 +109,7 @@ int run_window(SDL_Window* sdl_window, const FrameProcedure& frame) {
     DrawList list, shown;
     FrameInput input;  // the first frame's duration is 1/60 s
     WindowState window;
-    FramePacer pacer = start_pacing();
+    FramePacer pacer = start_pacing(window_period(sdl_window));
     for (;;) {
         // Events are drained right before the update, so a key down when a frame starts acts in it.
         SDL_Event event;
@@ -108,6 +118,10 @@ int run_window(SDL_Window* sdl_window, const FrameProcedure& frame) {
                 close_screen(screen);
                 return 0;
             }
+        if (window.display_moved) {
+            pacer.period = window_period(sdl_window);
+            window.display_moved = false;
+        }
         int width = 0, height = 0;
         SDL_GetWindowSize(sdl_window, &width, &height);
         input.surface = {static_cast<float>(width), static_cast<float>(height)};

@@ -1,0 +1,65 @@
+#include "trace.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace vimbra {
+namespace {
+
+// What a trace must go through, so that a regenerated one cannot quietly lose its point.
+struct TraceCase {
+    const char* test_name;
+    const char* name;
+    bool empty_and_long_frames;
+    bool capture_and_restart;
+};
+
+// Failures name the trace, not the case's bytes.
+void PrintTo(const TraceCase& c, std::ostream* out) { *out << c.name; }
+
+class GoldenTrace : public ::testing::TestWithParam<TraceCase> {};
+
+// Replays the input of every line through the frame procedure and compares the whole line, state included.
+TEST_P(GoldenTrace, EveryFrameMatchesExactly) {
+    const TraceCase& c = GetParam();
+    const std::string path = std::string(VIMBRA_TRACE_DIR "/") + c.name + ".txt";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "cannot read " << path;
+    GameState state;
+    DrawList list;
+    int frame = 0, number = 0;
+    bool empty_frame = false, long_frame = false, captured = false, restarted = false;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        FrameInput input;
+        ASSERT_TRUE(parse_trace_input(line, input)) << path << ":" << number << ": no frame input";
+        const bool on_end_screen = !is_playing(state);
+        run_frame(state, input, list);
+        ASSERT_EQ(trace_line(frame, input, state), line)
+            << c.name << ": frame " << frame << " is the first that differs (" << path << ":" << number << ")";
+        empty_frame |= input.dt == 0.0f;
+        long_frame |= input.dt > 0.36f;  // a step of the player long enough to cross a wall
+        captured |= state.game_over;
+        restarted |= on_end_screen && is_playing(state);
+        ++frame;
+    }
+    EXPECT_GE(frame, 100);
+    if (c.empty_and_long_frames) {
+        EXPECT_TRUE(empty_frame && long_frame) << "the trace should hold a frame of 0 s and one over 0.36 s";
+    }
+    if (c.capture_and_restart) {
+        EXPECT_TRUE(captured && restarted) << "the trace should end a game by capture and restart it";
+        EXPECT_TRUE(is_playing(state));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, GoldenTrace,
+                         ::testing::Values(TraceCase{"Steady60Hz", "steady-60hz", false, false},
+                                           TraceCase{"Jittery", "jittery", true, false},
+                                           TraceCase{"CaptureAndRestart", "capture-and-restart", false, true}),
+                         [](const auto& case_info) { return std::string(case_info.param.test_name); });
+
+}  // namespace
+}  // namespace vimbra
