@@ -3,7 +3,9 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "draw/font.hpp"
 #include "draw/maze_draw.hpp"
 #include "game/frame.hpp"
 #include "render_support.hpp"
@@ -47,8 +49,10 @@ TEST_F(RenderTest, MazeColoursAtKnownTiles) {
     save("maze.png");
     expect_pixels(target, {
                               {"wall fill, tile (0, 0)", 16, 16, opaque(DARK_BLUE)},
-                              {"wall edge, top of tile (0, 0)", 16, 0, opaque(BLUE)},
-                              {"wall edge, left of tile (9, 1)", 288, 48, opaque(BLUE)},
+                              {"no edge on the top of tile (0, 0)", 16, 0, opaque(DARK_BLUE)},
+                              {"wall edge, bottom of tile (0, 0)", 16, 31, opaque(BLUE)},
+                              {"no edge on the left of tile (9, 1)", 288, 48, opaque(DARK_BLUE)},
+                              {"wall edge, right of tile (9, 1)", 319, 48, opaque(BLUE)},
                               {"wall edge, right of tile (7, 2)", 255, 80, opaque(BLUE)},
                               {"wall fill, tile (9, 1)", 304, 48, opaque(DARK_BLUE)},
                               {"pellet, tile (1, 1)", 48, 48, opaque(CREAM)},
@@ -136,23 +140,239 @@ TEST_F(RenderTest, CircleIsATwentyGonWithACornerOnThePositiveXAxis) {
     for (const Case& k : cases) EXPECT_EQ(at(k.degrees, k.radius) == opaque(WHITE), k.filled) << k.what;
 }
 
-TEST_F(RenderTest, OutlineBandNeverVanishes) {
+// The width of the run of `colour` that starts at (x, y) and goes on by (dx, dy).
+int run_of(const Offscreen& target, int x, int y, int dx, int dy, Pixel colour) {
+    int n = 0;
+    for (; pixel_at(target, x, y) == colour; x += dx, y += dy) ++n;
+    return n;
+}
+
+TEST_F(RenderTest, OutlineBandIsTheRectangleLessItsInsetByHalfTheThickness) {
+    // The rectangle covers the pixels 100 to 139 across and 100 to 129 down.
     struct Case {
+        const char* what;
         float thickness;
-        int band;
-    } const cases[] = {{0.1f, 1}, {1.0f, 1}, {4.0f, 2}, {8.0f, 4}};
+        int left, top, right, bottom;  // lines, in pixels
+    } const cases[] = {
+        {"a band too thin to reach a pixel centre", 0.1f, 0, 0, 0, 0},
+        {"a 1-pixel line, right and bottom only", 1.0f, 0, 0, 1, 1},
+        {"a band of 1 on every side", 2.0f, 1, 1, 1, 1},
+        {"a band of 1.5: the inset edge falls on centres", 3.0f, 1, 1, 2, 2},
+        {"a band of 2", 4.0f, 2, 2, 2, 2},
+        {"a band of 4", 8.0f, 4, 4, 4, 4},
+        {"a band wider than the rectangle fills it", 100.0f, 40, 30, 40, 30},
+        {"no thickness", 0.0f, 0, 0, 0, 0},
+        {"negative thickness", -2.0f, 0, 0, 0, 0},
+    };
     for (const Case& c : cases) {
         DrawList list;
         clear_surface(list, BLACK);
         rect_outline(list, {100, 100}, {40, 30}, c.thickness, WHITE);
         render_offscreen(target, list);
-        for (int i = 0; i < c.band; ++i) {
-            EXPECT_EQ(pixel_at(target, 120, 100 + i), opaque(WHITE)) << c.thickness;
-            EXPECT_EQ(pixel_at(target, 139 - i, 115), opaque(WHITE)) << c.thickness;
+        EXPECT_EQ(run_of(target, 100, 115, 1, 0, opaque(WHITE)), c.left) << c.what;
+        EXPECT_EQ(run_of(target, 120, 100, 0, 1, opaque(WHITE)), c.top) << c.what;
+        EXPECT_EQ(run_of(target, 139, 115, -1, 0, opaque(WHITE)), c.right) << c.what;
+        EXPECT_EQ(run_of(target, 120, 129, 0, -1, opaque(WHITE)), c.bottom) << c.what;
+        EXPECT_EQ(run_of(target, 100, 100, 1, 0, opaque(WHITE)), c.top > 0 ? 40 : c.left) << c.what << ": corner";
+        EXPECT_EQ(count_colour(target, 0, 0, 608, 416, opaque(WHITE)),
+                  count_colour(target, 100, 100, 140, 130, opaque(WHITE)))
+            << c.what << ": the band lies inside the rectangle";
+    }
+}
+
+TEST(Raster, EveryShapePaintsThePixelsWhoseCentresLieInsideItLeftAndTopEdgesIncluded) {
+    // Each shape has edges exactly on pixel centres, the one place where the rule has to choose.
+    struct Centre {
+        const char* what;
+        int x, y;
+        bool painted;
+    };
+    struct Case {
+        const char* what;
+        void (*draw)(DrawList&);
+        std::vector<Centre> probes;
+    } const cases[] = {
+        {"rect with edges on centres",
+         [](DrawList& l) {
+             fill_rect(l, {10.5f, 10.5f}, {10, 10}, WHITE);
+         },
+         {{"left edge", 10, 15, true},
+          {"left of it", 9, 15, false},
+          {"top edge", 15, 10, true},
+          {"above it", 15, 9, false},
+          {"last centre before the right edge", 19, 15, true},
+          {"right edge", 20, 15, false},
+          {"last centre before the bottom edge", 15, 19, true},
+          {"bottom edge", 15, 20, false},
+          {"top-left corner", 10, 10, true},
+          {"top-right corner", 20, 10, false},
+          {"bottom-left corner", 10, 20, false}}},
+        {"rect with edges between centres",
+         [](DrawList& l) {
+             fill_rect(l, {10, 10}, {10, 10}, WHITE);
+         },
+         {{"first column", 10, 15, true},
+          {"left of it", 9, 15, false},
+          {"last column", 19, 15, true},
+          {"right of it", 20, 15, false},
+          {"last row", 15, 19, true},
+          {"below it", 15, 20, false}}},
+        {"half-pixel rect from a centre",
+         [](DrawList& l) {
+             fill_rect(l, {10.5f, 10.5f}, {0.5f, 0.5f}, WHITE);
+         },
+         {{"its top-left centre", 10, 10, true}, {"right of it", 11, 10, false}, {"below it", 10, 11, false}}},
+        {"half-pixel rect up to a centre",
+         [](DrawList& l) {
+             fill_rect(l, {10, 10}, {0.5f, 0.5f}, WHITE);
+         },
+         {{"the centre on its bottom-right corner", 10, 10, false}}},
+        {"1-pixel outline with edges on centres",
+         [](DrawList& l) {
+             rect_outline(l, {10.5f, 10.5f}, {10, 10}, 1, WHITE);
+         },
+         {{"left line", 10, 15, true},
+          {"top line", 15, 10, true},
+          {"no right line", 19, 15, false},
+          {"right edge", 20, 15, false},
+          {"no bottom line", 15, 19, false},
+          {"inside", 11, 11, false}}},
+        {"1-pixel outline with edges between centres",
+         [](DrawList& l) {
+             rect_outline(l, {10, 10}, {10, 10}, 1, WHITE);
+         },
+         {{"no left line", 10, 15, false},
+          {"no top line", 15, 10, false},
+          {"right line", 19, 15, true},
+          {"bottom line", 15, 19, true},
+          {"bottom-right corner", 19, 19, true},
+          {"outside", 20, 15, false}}},
+        {"triangle: top and left edges, and a slope on the bottom right",
+         [](DrawList& l) {
+             fill_triangle(l, {10.5f, 10.5f}, {20.5f, 10.5f}, {10.5f, 20.5f}, WHITE);
+         },
+         {{"top-left corner", 10, 10, true},
+          {"on the top edge", 15, 10, true},
+          {"on the left edge", 10, 15, true},
+          {"corner on the right", 20, 10, false},
+          {"corner at the bottom", 10, 20, false},
+          {"on the slope", 15, 15, false},
+          {"just inside the slope", 14, 15, true}}},
+        {"triangle: a slope on the top left, and a right edge",
+         [](DrawList& l) {
+             fill_triangle(l, {10.5f, 10.5f}, {20.5f, 20.5f}, {20.5f, 10.5f}, WHITE);
+         },
+         {{"on the slope", 15, 15, true},
+          {"just outside the slope", 14, 15, false},
+          {"on the right edge", 20, 15, false},
+          {"just inside the right edge", 19, 15, true}}},
+        {"triangle: a bottom edge",
+         [](DrawList& l) {
+             fill_triangle(l, {10.5f, 10.5f}, {20.5f, 20.5f}, {10.5f, 20.5f}, WHITE);
+         },
+         {{"on the bottom edge", 12, 20, false},
+          {"just above it", 12, 19, true},
+          {"on the slope", 15, 15, false},
+          {"just inside the slope", 15, 16, true}}},
+        {"circle with its corners on centres",
+         [](DrawList& l) {
+             fill_circle(l, {16.5f, 16.5f}, 4, WHITE);
+         },
+         {{"corner on the left", 12, 16, true},
+          {"corner on the right", 20, 16, false},
+          {"corner on the top", 16, 12, false},
+          {"corner at the bottom", 16, 20, false},
+          {"inside the right corner", 19, 16, true},
+          {"inside the top corner", 16, 13, true},
+          {"inside the bottom corner", 16, 19, true}}},
+        {"circle of a pellet's radius with its top and bottom corners on centres",
+         [](DrawList& l) {
+             fill_circle(l, {16.5f, 16}, 3.5f, WHITE);
+         },
+         {{"corner on the top", 16, 12, false},
+          {"corner at the bottom", 16, 19, false},
+          {"inside the top corner", 16, 13, true},
+          {"inside the bottom corner", 16, 18, true}}},
+        {"large circle with its top corner on a centre",
+         [](DrawList& l) {
+             fill_circle(l, {16.5f, 26}, 24.5f, WHITE);
+         },
+         {{"corner on the top", 16, 1, false}, {"inside the top corner", 16, 2, true}}},
+        {"circle of radius 0.5 around a centre",
+         [](DrawList& l) {
+             fill_circle(l, {16.5f, 16.5f}, 0.5f, WHITE);
+         },
+         {{"its centre", 16, 16, true}, {"right of it", 17, 16, false}, {"below it", 16, 17, false}}},
+    };
+    for (const Case& c : cases) {
+        Offscreen small;
+        ASSERT_TRUE(open_offscreen(small, 32, 32));
+        DrawList list;
+        clear_surface(list, BLACK);
+        c.draw(list);
+        render_offscreen(small, list);
+        for (const Centre& p : c.probes)
+            EXPECT_EQ(pixel_at(small, p.x, p.y) == opaque(WHITE), p.painted) << c.what << ": " << p.what;
+    }
+}
+
+TEST_F(RenderTest, NeighbouringWallsShowAOnePixelLineBetweenThemAndTheMazeItsRightAndBottomEdges) {
+    DrawList list;
+    clear_surface(list, BLACK);
+    draw_maze(list, build_grid());
+    render_offscreen(target, list);
+    // The maze's first and last rows and columns are walls all along.
+    struct Case {
+        const char* what;
+        int x, y, dx, dy, length;
+        bool all_blue;  // otherwise blue exactly every 32nd pixel, at the far end of each tile
+    } const cases[] = {
+        {"across the middle of the top row of walls", 0, 16, 1, 0, 608, false},
+        {"down the middle of the left column of walls", 16, 0, 0, 1, 416, false},
+        {"across the middle of the bottom row of walls", 0, 400, 1, 0, 608, false},
+        {"down the middle of the right column of walls", 592, 0, 0, 1, 416, false},
+        {"along the maze's top edge", 0, 0, 1, 0, 608, false},
+        {"along the maze's left edge", 0, 0, 0, 1, 416, false},
+        {"along the maze's bottom edge", 0, 415, 1, 0, 608, true},
+        {"along the maze's right edge", 607, 0, 0, 1, 416, true},
+    };
+    for (const Case& c : cases) {
+        std::string blue_at;
+        for (int i = 0; i < c.length; ++i) {
+            const bool blue = pixel_at(target, c.x + i * c.dx, c.y + i * c.dy) == opaque(BLUE);
+            if (blue != (c.all_blue || i % 32 == 31) && blue_at.size() < 80)
+                blue_at += (blue ? " blue at " : " no blue at ") + std::to_string(i);
         }
-        EXPECT_EQ(pixel_at(target, 120, 100 + c.band), opaque(BLACK)) << c.thickness;
-        EXPECT_EQ(pixel_at(target, 120, 99), opaque(BLACK)) << "the band lies inside the rectangle";
-        EXPECT_EQ(pixel_at(target, 140, 115), opaque(BLACK)) << "the band lies inside the rectangle";
+        EXPECT_EQ(blue_at, "") << c.what;
+    }
+}
+
+TEST(Raster, TextLandsWhereARectangleAtItsPenWould) {
+    // A pen on a pixel centre counts as lying on the left or top edge of the glyph's box.
+    struct Case {
+        const char* what;
+        Vector2 pen, lands_as;
+    } const cases[] = {
+        {"pen on a centre across", {20.5f, 30}, {20, 30}},
+        {"pen short of a centre across", {20.49f, 30}, {20, 30}},
+        {"pen past a centre across", {20.51f, 30}, {21, 30}},
+        {"pen just before a whole pixel", {20.99f, 30}, {21, 30}},
+        {"baseline on a centre", {20, 30.5f}, {20, 30}},
+        {"baseline past a centre", {20, 30.51f}, {20, 31}},
+        {"pen left of the view on a centre", {-3.5f, 30}, {-4, 30}},
+    };
+    for (const Case& c : cases) {
+        Offscreen got, expected;
+        ASSERT_TRUE(open_offscreen(got, 96, 40));
+        ASSERT_TRUE(open_offscreen(expected, 96, 40));
+        DrawList a, b;
+        clear_surface(a, BLACK);
+        draw_text(a, "Poäng", c.pen, SCORE_SIZE, WHITE);
+        clear_surface(b, BLACK);
+        draw_text(b, "Poäng", c.lands_as, SCORE_SIZE, WHITE);
+        render_offscreen(got, a);
+        render_offscreen(expected, b);
+        EXPECT_TRUE(got.pixels == expected.pixels) << c.what;
     }
 }
 

@@ -41,8 +41,9 @@ int whole_floor(double v) {
     return i > v ? i - 1 : i;
 }
 
-// The nearest whole pixel, halves away from zero.
-int snap(float v) { return v >= 0 ? whole(v + 0.5) : -whole(-static_cast<double>(v) + 0.5); }
+// The first pixel whose centre lies at or beyond the edge v: pixels [first_pixel(a), first_pixel(b)) are those
+// whose centres lie in [a, b).
+int first_pixel(double v) { return whole_ceil(v - 0.5); }
 
 using Box = PixelBox;
 
@@ -73,9 +74,14 @@ struct Canvas {
 
 Box clipped(Box b, const Canvas& canvas) { return intersection(b, canvas.clip); }
 
-// Both edges are rounded to whole pixels so that neighbouring rectangles neither gap nor overlap.
+// The pixels whose centres lie in [x0, x1) x [y0, y1).
+Box centres_within(double x0, double y0, double x1, double y1) {
+    return {first_pixel(x0), first_pixel(y0), first_pixel(x1), first_pixel(y1)};
+}
+
 Box pixel_box(Vector2 top_left, Vector2 size) {
-    return {snap(top_left.x), snap(top_left.y), snap(top_left.x + size.x), snap(top_left.y + size.y)};
+    const double x = top_left.x, y = top_left.y;
+    return centres_within(x, y, x + size.x, y + size.y);
 }
 
 std::uint32_t* row_of(const PixelView& view, int y) {
@@ -175,23 +181,26 @@ void paint_row(const Canvas& canvas, int y, int x0, int x1, std::uint32_t colour
     paint_clipped(canvas, {std::max(x0, canvas.clip.x0), y, std::min(x1, canvas.clip.x1), y + 1}, colour);
 }
 
-// The band is half the line thickness, but never thinner than one pixel, or a 1-pixel line would vanish.
-int outline_band(const DrawCmd& cmd, int width, int height) {
-    return std::min({std::max(1, snap(cmd.value * 0.5f)), (width + 1) / 2, (height + 1) / 2});
+// The pixels an outline leaves alone inside its rectangle `r`: those of the rectangle inset by half the thickness,
+// within `r`; an empty box at the bottom when the band covers it all. False when the outline paints nothing.
+bool outline_hole(const DrawCmd& cmd, Box r, Box& hole) {
+    const double band = 0.5 * static_cast<double>(cmd.value);
+    if (is_empty(r) || !(band > 0)) return false;
+    const double x = cmd.p0.x, y = cmd.p0.y;
+    hole = intersection(centres_within(x + band, y + band, x + cmd.p1.x - band, y + cmd.p1.y - band), r);
+    if (is_empty(hole)) hole = {r.x0, r.y1, r.x0, r.y1};
+    return true;
 }
 
 // The outline's band as up to four boxes that do not overlap, so that a translucent band blends once.
 void paint_outline(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour) {
     const Box r = pixel_box(cmd.p0, cmd.p1);
-    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
-    if (w <= 0 || h <= 0) return;
-    const int band = outline_band(cmd, w, h);
-    const int top = r.y0 + band, bottom = std::max(r.y1 - band, top);
-    const int left = r.x0 + band, right = std::max(r.x1 - band, left);
-    paint_box(canvas, {r.x0, r.y0, r.x1, top}, colour);
-    paint_box(canvas, {r.x0, bottom, r.x1, r.y1}, colour);
-    paint_box(canvas, {r.x0, top, left, bottom}, colour);
-    paint_box(canvas, {right, top, r.x1, bottom}, colour);
+    Box hole;
+    if (!outline_hole(cmd, r, hole)) return;
+    paint_box(canvas, {r.x0, r.y0, r.x1, hole.y0}, colour);
+    paint_box(canvas, {r.x0, hole.y1, r.x1, r.y1}, colour);
+    paint_box(canvas, {r.x0, hole.y0, hole.x0, hole.y1}, colour);
+    paint_box(canvas, {hole.x1, hole.y0, r.x1, hole.y1}, colour);
 }
 
 // Corners of the unit 20-gon in the first quadrant, from the +x axis up to the +y axis. The polygon is
@@ -218,9 +227,11 @@ const QuarterCircle& quarter_circle() {
     return quarter;
 }
 
-// Half the width of the unit 20-gon at height |dy| (0 to 1) above or below its centre.
+// Half the width of the unit 20-gon at height |dy| (0 to 1) above or below its centre; exact at the corners on the
+// axes, the ones that can lie on pixel centres.
 double half_width(double dy) {
     const QuarterCircle& q = quarter_circle();
+    if (dy >= 1.0) return 0.0;
     for (std::size_t i = 0; i + 1 < q.sin.size(); ++i)
         if (dy <= q.sin[i + 1]) return q.cos[i] + q.slope[i] * (dy - q.sin[i]);
     return 0.0;
@@ -242,9 +253,8 @@ void shape_circle(CircleShape& shape, double radius, double fx, double fy) {
     shape.fy = fy;
     shape.first_row = whole_ceil(fy - radius - 0.5);
     shape.rows = std::clamp(whole_ceil(fy + radius - 0.5) - shape.first_row, 0, CircleShape::MAX_ROWS);
-    const double inverse_r = 1.0 / radius;
     for (int i = 0; i < shape.rows; ++i) {
-        const double w = radius * half_width(std::fabs(shape.first_row + i + 0.5 - fy) * inverse_r);
+        const double w = radius * half_width(std::fabs(shape.first_row + i + 0.5 - fy) / radius);
         shape.spans[i] = {whole_ceil(fx - w - 0.5), whole_ceil(fx + w - 0.5)};
     }
 }
@@ -277,10 +287,9 @@ void paint_circle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour
     const Box& clip = canvas.clip;
     // A larger circle is rasterised as the same 20-gon, only without the shared shape.
     if (c.end_row - c.first_row > CircleShape::MAX_ROWS) {
-        const double inverse_r = 1.0 / c.radius;
         const int end = std::min(c.iy + c.end_row, clip.y1);
         for (int y = std::max(c.iy + c.first_row, clip.y0); y < end; ++y) {
-            const double w = c.radius * half_width(std::fabs(y - c.iy + 0.5 - c.fy) * inverse_r);
+            const double w = c.radius * half_width(std::fabs(y - c.iy + 0.5 - c.fy) / c.radius);
             paint_row(canvas, y, c.ix + whole_ceil(c.fx - w - 0.5), c.ix + whole_ceil(c.fx + w - 0.5), colour);
         }
         return;
@@ -358,11 +367,11 @@ void for_each_glyph(const DrawList& list, const DrawCmd& cmd, GlyphAt glyph_at) 
     const BakedFace* face = baked_face(static_cast<std::uint16_t>(cmd.value));
     if (face == nullptr) return;
     const std::string_view text = text_of(list, cmd);
-    const int baseline = snap(cmd.p0.y);
+    const int baseline = first_pixel(cmd.p0.y);
     float pen = cmd.p0.x;
     for (std::size_t pos = 0; pos < text.size(); pen += static_cast<float>(face->advance)) {
         const BakedGlyph& glyph = baked_glyph(*face, next_codepoint(text, pos));
-        glyph_at(glyph, *face, snap(pen) + glyph.offset_x, baseline + glyph.offset_y);
+        glyph_at(glyph, *face, first_pixel(pen) + glyph.offset_x, baseline + glyph.offset_y);
     }
 }
 

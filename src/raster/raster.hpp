@@ -1,3 +1,17 @@
+// The rasteriser paints a draw list into 32-bit pixels by these rules, the same for every shape:
+// - A pixel is painted when its centre, at (x + 0.5, y + 0.5), lies inside the shape. A centre exactly on an edge
+//   is inside when the shape lies to the right of or below that edge (a left or top edge), outside otherwise, so
+//   shapes that share an edge neither overlap nor leave a gap there. A rectangle [x, x + w) x [y, y + h) thus paints
+//   the columns from ceil(x - 0.5) up to, not including, ceil(x + w - 0.5), and the rows likewise.
+// - A rectangle outline is the rectangle less the one inset by half the line thickness on every side. With edges
+//   on whole pixels, a thickness of 1 paints a 1-pixel line on the right and bottom edges and none on the left and
+//   top. A thickness that is not positive paints nothing.
+// - A circle is the regular 20-gon with a corner on the +x axis and its corners on the circle.
+// - A glyph's baked bitmap lands as a rectangle at the pen would, by the same rule; each pixel's alpha is the
+//   bitmap's coverage times the colour's alpha, rounded to 8 bits.
+// - Colours are rounded to 8 bits per channel, and blending is source over destination in straight alpha, each
+//   channel rounded to nearest: round((s a + d (255 - a)) / 255).
+// - Coordinates that are not numbers, infinite or far off paint at most what they cover, never outside the view.
 #pragma once
 
 #include <array>
