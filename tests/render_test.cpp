@@ -8,6 +8,7 @@
 #include "draw/font.hpp"
 #include "draw/maze_draw.hpp"
 #include "game/frame.hpp"
+#include "guarded_view.hpp"
 #include "render_support.hpp"
 
 namespace vimbra {
@@ -380,13 +381,14 @@ TEST_F(RenderTest, TranslucentShapesBlendEachChannelExactlyRounded) {
     // round((s a + d (255 - a)) / 255) for every source, destination and alpha byte would take too long; these
     // reach the ends of the range and the rounding boundary.
     struct Case {
+        const char* what;
         Rgba under, over;
     } const cases[] = {
-        {DARK_BLUE, TRANSLUCENT_BLACK},
-        {WHITE, {0, 0, 0, 0.5f}},
-        {BLACK, {1, 1, 1, 0.5f}},
-        {CREAM, {0.2f, 0.9f, 0.5f, 1.0f / 255}},
-        {RED, {0.1f, 0.2f, 0.3f, 254.0f / 255}},
+        {"the end screens' band over a wall", DARK_BLUE, TRANSLUCENT_BLACK},
+        {"half black over white", WHITE, {0, 0, 0, 0.5f}},
+        {"half white over black", BLACK, {1, 1, 1, 0.5f}},
+        {"the faintest alpha", CREAM, {0.2f, 0.9f, 0.5f, 1.0f / 255}},
+        {"the strongest alpha short of opaque", RED, {0.1f, 0.2f, 0.3f, 254.0f / 255}},
     };
     for (const Case& c : cases) {
         DrawList list;
@@ -400,85 +402,123 @@ TEST_F(RenderTest, TranslucentShapesBlendEachChannelExactlyRounded) {
             return static_cast<std::uint8_t>(std::lround((sc * a + dc * (255 - a)) / 255.0));
         };
         const Pixel expected{mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), 255};
-        EXPECT_EQ(pixel_at(target, 20, 20), expected) << "rect, alpha " << a;
-        EXPECT_EQ(pixel_at(target, 40, 20), expected) << "outline side, alpha " << a;
-        EXPECT_EQ(pixel_at(target, 41, 10), expected) << "outline corner blends once, alpha " << a;
-        EXPECT_EQ(pixel_at(target, 45, 20), d) << "inside the outline";
+        EXPECT_EQ(pixel_at(target, 20, 20), expected) << c.what << ": rect, alpha " << a;
+        EXPECT_EQ(pixel_at(target, 40, 20), expected) << c.what << ": outline side, alpha " << a;
+        EXPECT_EQ(pixel_at(target, 41, 10), expected) << c.what << ": outline corner blends once, alpha " << a;
+        EXPECT_EQ(pixel_at(target, 45, 20), d) << c.what << ": inside the outline";
     }
 }
 
 TEST(Raster, ShapesFarOffOrNotANumberStayInsideTheTarget) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    enum class Paints { Nothing, Some, All };
     struct Case {
         const char* what;
         void (*draw)(DrawList&);
+        Paints paints;  // of the view's pixels
     } const cases[] = {
         {"rect at infinity",
          [](DrawList& l) {
              fill_rect(l, {inf, -inf}, {inf, inf}, WHITE);
-         }},
+         },
+         Paints::Nothing},
         {"rect of NaN",
          [](DrawList& l) {
              fill_rect(l, {nan, 0}, {10, nan}, WHITE);
-         }},
+         },
+         Paints::Nothing},
         {"huge rect",
          [](DrawList& l) {
              fill_rect(l, {-3e9f, -3e9f}, {6e9f, 6e9f}, WHITE);
-         }},
+         },
+         Paints::All},
         {"negative size",
          [](DrawList& l) {
              fill_rect(l, {10, 10}, {-20, -20}, WHITE);
-         }},
+         },
+         Paints::Nothing},
         {"outline of NaN thickness",
          [](DrawList& l) {
              rect_outline(l, {2, 2}, {10, 10}, nan, WHITE);
-         }},
+         },
+         Paints::Nothing},
         {"outline far off",
          [](DrawList& l) {
              rect_outline(l, {1e30f, 1e30f}, {1e30f, 1e30f}, 1e30f, WHITE);
-         }},
+         },
+         Paints::Nothing},
+        {"outline of infinite thickness fills its rectangle",
+         [](DrawList& l) {
+             rect_outline(l, {2, 2}, {10, 10}, inf, WHITE);
+         },
+         Paints::Some},
+        {"huge outline whose band covers the view",
+         [](DrawList& l) {
+             rect_outline(l, {-1e9f, -1e9f}, {2e9f, 2e9f}, 4e9f, WHITE);
+         },
+         Paints::All},
+        {"huge outline whose inside covers the view",
+         [](DrawList& l) {
+             rect_outline(l, {-1e9f, -1e9f}, {2e9f, 2e9f}, 2, WHITE);
+         },
+         Paints::Nothing},
         {"circle at NaN",
          [](DrawList& l) {
              fill_circle(l, {nan, nan}, 5, WHITE);
-         }},
+         },
+         Paints::Nothing},
         {"huge circle",
          [](DrawList& l) {
              fill_circle(l, {8, 8}, 1e30f, WHITE);
-         }},
+         },
+         Paints::All},
         {"circle of infinite radius",
          [](DrawList& l) {
              fill_circle(l, {8, 8}, inf, WHITE);
-         }},
+         },
+         Paints::All},
         {"triangle with a NaN corner",
          [](DrawList& l) {
              fill_triangle(l, {0, 0}, {nan, 5}, {5, 5}, WHITE);
-         }},
+         },
+         Paints::Nothing},
         {"triangle far off",
          [](DrawList& l) {
              fill_triangle(l, {-1e30f, 0}, {1e30f, 5}, {0, 1e30f}, WHITE);
-         }},
+         },
+         Paints::Some},
         {"text at infinity",
          [](DrawList& l) {
              draw_text(l, "Poäng", {inf, inf}, 24, WHITE);
-         }},
+         },
+         Paints::Nothing},
         {"text half off the left edge",
          [](DrawList& l) {
              draw_text(l, "Poäng", {-30, 10}, 24, WHITE);
-         }},
+         },
+         Paints::Some},
         {"text in a size never baked",
          [](DrawList& l) {
              draw_text(l, "Poäng", {0, 10}, 7, WHITE);
-         }},
+         },
+         Paints::Nothing},
     };
     for (const Case& c : cases) {
-        // The address sanitizer build catches any write past the target.
-        Offscreen small;
-        ASSERT_TRUE(open_offscreen(small, 16, 16));
+        // Rows wider than the view and rows above and below it: a write past the view's edge lands in the guard.
+        GuardedView target = make_guarded_view(16, 16, 5, 3);
+        const PixelView view = view_of(target);
+        for (int y = 0; y < view.height; ++y)
+            for (int x = 0; x < view.width; ++x) pixel_of(target, x, y) = 0;
         DrawList list;
         c.draw(list);
-        render_offscreen(small, list);
-        SUCCEED() << c.what;
+        rasterize(list, view);
+        EXPECT_TRUE(guard_intact(target)) << c.what;
+        int painted = 0;
+        for (int y = 0; y < view.height; ++y)
+            for (int x = 0; x < view.width; ++x) painted += pixel_of(target, x, y) != 0;
+        const Paints paints = painted == 0 ? Paints::Nothing : painted == 16 * 16 ? Paints::All : Paints::Some;
+        EXPECT_EQ(paints, c.paints) << c.what << ": " << painted << " pixels";
     }
 }
 
