@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -364,7 +365,11 @@ void paint_triangle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colo
 // Calls `glyph_at(glyph, face, left, top)` for each glyph of a Text command, where it lands on the pixels.
 template <typename GlyphAt>
 void for_each_glyph(const DrawList& list, const DrawCmd& cmd, GlyphAt glyph_at) {
-    const BakedFace* face = baked_face(static_cast<std::uint16_t>(cmd.value));
+    // Only a whole size can have been baked; anything else, not a number included, has no face.
+    const float size = cmd.value;
+    if (!(size >= 0 && size <= std::numeric_limits<std::uint16_t>::max())) return;
+    const auto whole_size = static_cast<std::uint16_t>(size);
+    const BakedFace* face = whole_size == size ? baked_face(whole_size) : nullptr;
     if (face == nullptr) return;
     const std::string_view text = text_of(list, cmd);
     const int baseline = first_pixel(cmd.p0.y);
