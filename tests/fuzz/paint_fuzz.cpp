@@ -1,0 +1,181 @@
+// Turns arbitrary bytes into two draw lists, the second mostly the first with a few edits, as between two frames.
+// Paints the first, then the second only where find_damage says the two can differ, and checks that against
+// painting all of the second over the same picture of the first; also that the damage boxes lie in the view and
+// do not overlap, that a list starting with a clear paints the same whatever was there before, and that no pixel
+// outside the view changes: the view's rows are shorter than its stride, with guard rows above and below.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "guarded_view.hpp"
+#include "raster/glyphs.hpp"
+#include "raster/raster.hpp"
+
+namespace vimbra {
+namespace {
+
+// The input, read front to back; past its end every byte reads as 0.
+struct Bytes {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+
+    std::uint8_t next() { return at < size ? data[at++] : 0; }
+};
+
+// Mostly steps of a quarter pixel, where edges fall on and between pixel centres: one of `range` values `step`
+// apart from `offset` steps below 0. Sometimes the values that break arithmetic, or any float at all.
+float number(Bytes& in, float step, int range, int offset) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float SPECIAL[] = {std::numeric_limits<float>::quiet_NaN(),
+                                 inf,
+                                 -inf,
+                                 1e30f,
+                                 -1e30f,
+                                 3e9f,
+                                 -3e9f,
+                                 16777216.0f,
+                                 -0.0f,
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::denorm_min(),
+                                 0.4999999f};
+    const std::uint8_t kind = in.next();
+    if (kind >= 244) return SPECIAL[kind % std::size(SPECIAL)];
+    if (kind >= 238) {
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits = bits << 8 | in.next();
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    return static_cast<float>(in.next() % range - offset) * step + static_cast<float>(kind % 4) * 0.25f;
+}
+
+// A place around a view of at most 96 x 64 pixels.
+float place(Bytes& in) { return number(in, 0.5f, 256, 32); }
+
+// A width, height or radius, mostly a few pixels, sometimes negative.
+float extent(Bytes& in) { return number(in, 0.125f, 80, 8); }
+
+Rgba colour(Bytes& in) {
+    const auto channel = [&] {
+        const std::uint8_t b = in.next();
+        return b == 255 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(b) / 254.0f;
+    };
+    const std::uint8_t a = in.next();
+    const float alpha = a >= 128 ? 1.0f : a == 127 ? -1.0f : static_cast<float>(a) / 126.0f;
+    return {channel(), channel(), channel(), alpha};
+}
+
+// A command of any shape, every field from the input; a text's size is mostly one that is baked.
+DrawCmd command(Bytes& in, DrawList& list) {
+    DrawCmd cmd;
+    cmd.shape = static_cast<Shape>((in.next() + 1) % 6);  // a run of zeros: rectangles, not clears
+    cmd.color = colour(in);
+    cmd.p0 = {place(in), place(in)};
+    if (cmd.shape == Shape::FillRect || cmd.shape == Shape::RectOutline) cmd.p1 = {extent(in), extent(in)};
+    if (cmd.shape == Shape::FillTriangle) {
+        cmd.p1 = cmd.p0 + Vector2{extent(in), extent(in)};
+        cmd.p2 = cmd.p0 + Vector2{extent(in), extent(in)};
+    }
+    if (cmd.shape == Shape::RectOutline || cmd.shape == Shape::FillCircle) cmd.value = extent(in);
+    if (cmd.shape == Shape::Text) {
+        const std::uint8_t size = in.next();
+        const auto faces = baked_faces();
+        cmd.value = size < 192 ? static_cast<float>(faces[size % faces.size()].size) : extent(in);
+        const std::size_t length = in.next() % 6;
+        cmd.text_begin = static_cast<std::uint32_t>(list.text.size());
+        for (std::size_t i = 0; i < length; ++i) list.text.push_back(static_cast<char>(in.next()));  // any UTF-8
+        cmd.text_length = static_cast<std::uint32_t>(length);
+    }
+    return cmd;
+}
+
+DrawList first_list(Bytes& in) {
+    DrawList list;
+    if (in.next() % 8 != 7) list.cmds.push_back({.shape = Shape::Clear, .color = colour(in)});  // as every frame
+    for (int n = 1 + in.next() % 24; n > 0; --n) list.cmds.push_back(command(in, list));
+    return list;
+}
+
+// The first list with a few commands removed, added, changed, moved or swapped. The clear that starts every frame
+// mostly stays first, or nothing could be kept.
+DrawList second_list(Bytes& in, const DrawList& first) {
+    DrawList list = first;
+    for (int edits = 1 + in.next() % 5; edits > 0; --edits) {
+        const std::uint8_t op = in.next();
+        const bool keep_clear = op < 240 && !list.cmds.empty() && list.cmds.front().shape == Shape::Clear;
+        const std::size_t lowest = keep_clear ? 1 : 0, count = list.cmds.size();
+        const std::size_t i = lowest + (count > lowest ? in.next() % (count - lowest) : 0);
+        if (i == count || op % 6 == 0) {
+            const DrawCmd cmd = command(in, list);
+            list.cmds.insert(list.cmds.begin() + static_cast<std::ptrdiff_t>(i), cmd);
+            continue;
+        }
+        DrawCmd& cmd = list.cmds[i];
+        switch (op % 6) {
+            case 1: list.cmds.erase(list.cmds.begin() + static_cast<std::ptrdiff_t>(i)); break;
+            case 2: cmd = command(in, list); break;
+            case 3: cmd.p0 = cmd.p0 + Vector2{extent(in), extent(in)}; break;  // a figure moved
+            case 4: cmd.color = colour(in); break;
+            default:
+                if (i + 1 < count) std::swap(cmd, list.cmds[i + 1]);
+                break;
+        }
+    }
+    return list;
+}
+
+// Starting pixels that are neither the clear's colour nor each other's.
+void fill_view(GuardedView& target, std::uint32_t seed) {
+    for (int y = 0; y < target.height; ++y)
+        for (int x = 0; x < target.width; ++x)
+            pixel_of(target, x, y) = (seed + static_cast<std::uint32_t>(y * 977 + x)) * 2654435761u;
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+}  // namespace
+}  // namespace vimbra
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vimbra;
+    Bytes in{data, size};
+    const int width = 1 + (in.next() + 40) % 96, height = 1 + (in.next() + 30) % 64;  // 1 x 1 is rare
+    const int guard_columns = 1 + in.next() % 7, guard_rows = 1 + in.next() % 3;
+    const std::uint32_t seed = in.next();
+    const DrawList first = first_list(in);
+    const DrawList second = second_list(in, first);
+
+    GuardedView damaged = make_guarded_view(width, height, guard_columns, guard_rows);
+    fill_view(damaged, seed);
+    GuardedView whole = damaged;
+    rasterize(first, view_of(damaged));
+    rasterize(first, view_of(whole));
+
+    const Damage damage = paint_changes(second, &first, view_of(damaged));
+    rasterize(second, view_of(whole));
+    if (damage.count < 0 || damage.count > Damage::MAX_BOXES) fail("more damage boxes than there is room for");
+    for (const PixelBox& a : damage.used()) {
+        if (a.x0 < 0 || a.y0 < 0 || a.x1 > width || a.y1 > height || a.x1 <= a.x0 || a.y1 <= a.y0)
+            fail("a damage box that is empty or reaches out of the view");
+        for (const PixelBox& b : damage.used())
+            if (&a != &b && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) fail("damage boxes that overlap");
+    }
+    if (damaged.pixels != whole.pixels) fail("painting only the damage differs from painting the whole list");
+    if (!guard_intact(damaged) || !guard_intact(whole)) fail("a pixel outside the view changed");
+
+    if (!second.cmds.empty() && second.cmds.front().shape == Shape::Clear) {
+        GuardedView fresh = make_guarded_view(width, height, guard_columns, guard_rows);
+        fill_view(fresh, seed + 1);
+        rasterize(second, view_of(fresh));
+        if (fresh.pixels != whole.pixels) fail("a list that starts with a clear shows what was there before");
+    }
+    return 0;
+}
