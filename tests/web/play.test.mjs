@@ -1,0 +1,217 @@
+// The web build in a real browser, frame for frame: every frame is stepped by hand and the canvas must equal,
+// pixel for pixel, what the desktop build renders for the same frame durations and keys.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { serve } from './serve.mjs';
+import {
+  HEIGHT,
+  WEB_DIR,
+  WIDTH,
+  canvasPixels,
+  launch,
+  openGame,
+  pixelDifference,
+  reference,
+  session,
+} from './browser.mjs';
+
+let server;
+let url;
+let browser;
+
+before(async () => {
+  ({ server, url } = await serve(WEB_DIR));
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function play() {
+  const game = await openGame(browser, url);
+  return { game, play: session(game) };
+}
+
+// The canvas equals the desktop rendering after the frames played so far; returns the desktop's state.
+async function assertSameAsDesktop(game, frames, what) {
+  const expected = reference(frames);
+  const { count, first } = pixelDifference(await canvasPixels(game.page), expected.pixels);
+  assert.equal(count, 0, `${what}: ${count} pixels differ from the desktop's rendering, first at ${first}`);
+  return expected.state;
+}
+
+test('the page loads cleanly, with one 608 x 416 canvas centred on black', async () => {
+  const { game, play: s } = await play();
+  await s.step(500);
+  const page = game.page;
+  const layout = await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    const box = canvas.getBoundingClientRect();
+    const icon = document.querySelector('link[rel=icon]');
+    return {
+      canvases: document.querySelectorAll('canvas').length,
+      width: canvas.width,
+      height: canvas.height,
+      box: [box.width, box.height],
+      centre: [box.left + box.width / 2, innerWidth / 2],
+      rendering: getComputedStyle(canvas).imageRendering,
+      background: getComputedStyle(document.body).backgroundColor,
+      title: document.title,
+      icon: icon.href,
+    };
+  });
+  assert.deepEqual(
+    { ...layout, centre: undefined, icon: undefined },
+    {
+      canvases: 1,
+      width: WIDTH,
+      height: HEIGHT,
+      box: [WIDTH, HEIGHT],
+      centre: undefined,
+      rendering: 'pixelated',
+      background: 'rgb(0, 0, 0)',
+      title: 'Vimbra',
+      icon: undefined,
+    },
+  );
+  assert.equal(layout.centre[0], layout.centre[1]);
+  const icon = await page.evaluate(async (href) => {
+    const response = await fetch(href);
+    return [response.status, response.headers.get('content-type')];
+  }, layout.icon);
+  assert.deepEqual(icon, [200, 'image/png']);
+  const wasmType = await page.evaluate(async () => (await fetch('vimbra.wasm')).headers.get('content-type'));
+  assert.equal(wasmType, 'application/wasm');
+  assert.deepEqual(game.problems, []);
+  await page.close();
+});
+
+test('the first frame is the desktop build first frame, pixel for pixel', async () => {
+  const { game, play: s } = await play();
+  await s.step(1234.5);
+  const state = await assertSameAsDesktop(game, s.frames, 'first frame');
+  assert.equal(state.frames, 1);
+  assert.deepEqual(game.problems, []);
+  await game.page.close();
+});
+
+test('a script of arrows and W, A, S, D gives the desktop frames', async () => {
+  const { game, play: s } = await play();
+  let t = await s.run(1000, 12);
+  // Held across frames of uneven length, by arrows and letters, with auto-repeats that are no new presses.
+  const script = [
+    ['KeyS', 9, 16.7],
+    ['ArrowRight', 40, 21.25],
+    ['KeyD', 5, 8.125],
+    ['ArrowDown', 30, 16.6],
+    ['KeyA', 25, 33.3],
+    ['ArrowUp', 20, 16.7],
+  ];
+  for (const [code, frames, period] of script) {
+    await s.down(code);
+    t = await s.run(t, 3, period);
+    await s.down(code, { repeat: true });
+    t = await s.run(t, frames, period);
+    await s.up(code);
+  }
+  await assertSameAsDesktop(game, s.frames, 'after the keys');
+  // The letters count by position: where an AZERTY layout types "z", the key is still the one at W.
+  await s.down('KeyW', { key: 'z' });
+  t = await s.run(t, 25);
+  await s.up('KeyW');
+  // Pressed and released between two frames: held in neither, but it was pressed.
+  await s.down('ArrowLeft');
+  await s.up('ArrowLeft');
+  t = await s.run(t, 10);
+  const state = await assertSameAsDesktop(game, s.frames, 'after the layout and the short press');
+  assert.ok(state.score > 100, `the script should eat a good part of the maze, ate ${state.score / 10} pellets`);
+  assert.deepEqual(game.problems, []);
+  await game.page.close();
+});
+
+test('a capture shows the Defeat screen; an R held since before does nothing, a new press restarts', async () => {
+  const { game, play: s } = await play();
+  let t = 0;
+  for (const [code, frames] of [
+    ['KeyS', 100],
+    ['ArrowRight', 100],
+    ['ArrowDown', 200],
+    ['KeyA', 100],
+  ]) {
+    await s.down(code);
+    t = await s.run(t, frames);
+    await s.up(code);
+  }
+  await s.down('KeyA');
+  await s.down('KeyR');
+  t = await s.run(t, 100);
+  let state = await assertSameAsDesktop(game, s.frames, 'after the capture');
+  assert.equal(state.game_over, true, 'the chaser should have caught the disc');
+  // R is still held: no new press, so the Defeat screen stays.
+  t = await s.run(t, 30);
+  state = await assertSameAsDesktop(game, s.frames, 'R held on the Defeat screen');
+  assert.equal(state.game_over, true);
+  await s.up('KeyR');
+  await s.up('KeyA');
+  t = await s.run(t, 2);
+  await s.down('KeyR');
+  t = await s.run(t, 1);
+  state = await assertSameAsDesktop(game, s.frames, 'after a new press of R');
+  assert.equal(state.game_over, false);
+  assert.equal(state.score, 0, 'a restart is a new game');
+  await s.up('KeyR');
+  assert.deepEqual(game.problems, []);
+  await game.page.close();
+});
+
+// The frames with `name` added to the keys held from frame `from` on: what the game would see had a key stayed down.
+function stillHeld(frames, from, name) {
+  return frames.map((frame, i) => {
+    if (i < from) return frame;
+    const [dt, held, pressed] = frame.split(' ');
+    return `${dt} ${held === '-' ? name : `${name}+${held}`} ${pressed}`;
+  });
+}
+
+test('a blur releases a held key', async () => {
+  const { game, play: s } = await play();
+  let t = await s.run(0, 10);
+  // Down turns the disc against the wall below the top row, and would outrank Right while it stayed held.
+  await s.down('ArrowDown');
+  t = await s.run(t, 1);
+  await s.blur();
+  await s.down('ArrowRight');
+  t = await s.run(t, 40);
+  const state = await assertSameAsDesktop(game, s.frames, 'after the blur');
+  assert.notDeepEqual(reference(stillHeld(s.frames, 11, 'Down')).state, state, 'holding Down should have mattered');
+  assert.deepEqual(game.problems, []);
+  await game.page.close();
+});
+
+test('a hidden page stands still, and its first frame after showing again lasts one display period', async () => {
+  const { game, play: s } = await play();
+  let t = await s.run(0, 20);
+  await s.down('KeyS');
+  t = await s.run(t, 2);
+  const before = await canvasPixels(game.page);
+  await s.setHidden(true);
+  // The browser calls no frames while hidden, but even if one came, nothing may move.
+  t = await s.run(t, 3, 2500);
+  assert.equal(pixelDifference(await canvasPixels(game.page), before).count, 0, 'the hidden page changed');
+  await s.setHidden(false);
+  t += 5000;
+  await s.down('KeyD');
+  t = await s.run(t, 30);
+  // The frames played: 22 before hiding, none while hidden, then 1/60 s and the usual periods; S released.
+  assert.equal(s.frames.length, 52);
+  assert.match(s.frames[22], /^0\.016666666666666666 D D$/);
+  const state = await assertSameAsDesktop(game, s.frames, 'after showing again');
+  assert.notDeepEqual(reference(stillHeld(s.frames, 22, 'S')).state, state, 'holding S should have mattered');
+  // Taken literally, the first frame back would have lasted the whole 12.5 s the page was hidden.
+  const literal = s.frames.map((frame, i) => (i === 22 ? frame.replace(/^\S+/, '12.5') : frame));
+  assert.notDeepEqual(reference(literal).state, state);
+  assert.deepEqual(game.problems, []);
+  await game.page.close();
+});
