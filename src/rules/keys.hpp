@@ -22,4 +22,14 @@ constexpr bool is_held(Keys keys, Key key) { return (keys.held & key_bit(key)) !
 // True in the one frame after the key went down.
 constexpr bool was_pressed(Keys keys, Key key) { return (keys.pressed & key_bit(key)) != 0; }
 
+// A key went down. The press stays until the platform clears it after the next frame, so that a key released
+// within one frame still counts as pressed; an auto-repeat is no new press.
+constexpr void key_down(Keys& keys, Key key, bool repeat) {
+    keys.held |= key_bit(key);
+    if (!repeat) keys.pressed |= key_bit(key);
+}
+
+// A key went up.
+constexpr void key_up(Keys& keys, Key key) { keys.held &= static_cast<std::uint16_t>(~key_bit(key)); }
+
 }  // namespace vimbra

@@ -62,14 +62,10 @@ bool handle_event(const SDL_Event& event, WindowState& window) {
     switch (event.type) {
         case SDL_QUIT: return false;
         case SDL_KEYDOWN:
-            // Latched, so that a key pressed and released within one frame still counts as pressed.
-            if (key_for(event.key.keysym.scancode, key)) {
-                keys.held |= key_bit(key);
-                if (event.key.repeat == 0) keys.pressed |= key_bit(key);
-            }
+            if (key_for(event.key.keysym.scancode, key)) key_down(keys, key, event.key.repeat != 0);
             break;
         case SDL_KEYUP:
-            if (key_for(event.key.keysym.scancode, key)) keys.held &= static_cast<std::uint16_t>(~key_bit(key));
+            if (key_for(event.key.keysym.scancode, key)) key_up(keys, key);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

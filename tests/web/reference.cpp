@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "main/frame.hpp"
-#include "shell/offscreen.hpp"
+#include "game/frame.hpp"
+#include "raster/offscreen.hpp"
 
 namespace {
 
