@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -152,6 +153,13 @@ int main() {
     const std::size_t pixels = static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
     page.painted.assign(pixels, 0);
     page.on_canvas.assign(pixels, 0);
+    // Both lists get room for the largest frame before the first, so that the heap never grows after it: a full
+    // maze under both end screens, and a score of the most digits.
+    GameState largest;
+    largest.score = std::numeric_limits<std::int32_t>::max();
+    largest.game_over = largest.won = true;
+    run_frame(largest, page.input, page.list);
+    page.shown = page.list;
     emscripten_set_window_title(std::string(settings.title).c_str());
     vimbra_open_canvas(page.on_canvas.data(), settings.width, settings.height);
 

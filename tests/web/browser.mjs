@@ -146,6 +146,27 @@ export function session(game) {
   };
 }
 
+// Plays from the start until the chaser catches the disc, steering with letters and arrows; `beforeCapture` runs
+// a few frames before the capture. Returns the last timestamp.
+export async function playToCapture(play, beforeCapture = async () => {}) {
+  let t = 0;
+  for (const [code, frames] of [
+    ['KeyS', 100],
+    ['ArrowRight', 100],
+    ['ArrowDown', 200],
+    ['KeyA', 100],
+  ]) {
+    await play.down(code);
+    t = await play.run(t, frames);
+    await play.up(code);
+  }
+  await play.down('KeyA');
+  await beforeCapture();
+  t = await play.run(t, 100);
+  await play.up('KeyA');
+  return t;
+}
+
 // The canvas's pixels, R, G, B, A bytes row after row.
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {

@@ -11,6 +11,7 @@ import {
   launch,
   openGame,
   pixelDifference,
+  playToCapture,
   reference,
   session,
 } from './browser.mjs';
@@ -133,20 +134,7 @@ test('a script of arrows and W, A, S, D gives the desktop frames', async () => {
 
 test('a capture shows the Defeat screen; an R held since before does nothing, a new press restarts', async () => {
   const { game, play: s } = await play();
-  let t = 0;
-  for (const [code, frames] of [
-    ['KeyS', 100],
-    ['ArrowRight', 100],
-    ['ArrowDown', 200],
-    ['KeyA', 100],
-  ]) {
-    await s.down(code);
-    t = await s.run(t, frames);
-    await s.up(code);
-  }
-  await s.down('KeyA');
-  await s.down('KeyR');
-  t = await s.run(t, 100);
+  let t = await playToCapture(s, () => s.down('KeyR'));
   let state = await assertSameAsDesktop(game, s.frames, 'after the capture');
   assert.equal(state.game_over, true, 'the chaser should have caught the disc');
   // R is still held: no new press, so the Defeat screen stays.
@@ -154,7 +142,6 @@ test('a capture shows the Defeat screen; an R held since before does nothing, a 
   state = await assertSameAsDesktop(game, s.frames, 'R held on the Defeat screen');
   assert.equal(state.game_over, true);
   await s.up('KeyR');
-  await s.up('KeyA');
   t = await s.run(t, 2);
   await s.down('KeyR');
   t = await s.run(t, 1);

@@ -13,8 +13,9 @@ const TYPES = {
   '.svg': 'image/svg+xml',
 };
 
-// Starts serving `dir`; port 0 picks a free one. Resolves to the server and its address.
-export function serve(dir, port = 0) {
+// Starts serving `dir`; port 0 picks a free one. Resolves to the server and its address. `headers` go with every
+// answer.
+export function serve(dir, port = 0, headers = {}) {
   const root = resolve(dir);
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -25,6 +26,7 @@ export function serve(dir, port = 0) {
       response.writeHead(200, {
         'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        ...headers,
       });
       response.end(body);
     } catch {

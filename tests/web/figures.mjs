@@ -1,0 +1,158 @@
+// The web build's performance figures, in headless Chromium: `node figures.mjs SITE_DIR [ROUNDS]`.
+// Figures, not tests: nothing here runs in the test command, so a noisy machine cannot fail it.
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { serve } from './serve.mjs';
+import { launch, openGame, playToCapture, session } from './browser.mjs';
+
+const [site, rounds = '10'] = process.argv.slice(2);
+if (!site) {
+  console.error('usage: node figures.mjs SITE_DIR [ROUNDS]');
+  process.exit(2);
+}
+
+// Cross-origin isolation gives performance.now() 5 µs steps instead of 100 µs.
+const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+
+// The blank page the start-up is held against: one canvas, filled in one requestAnimationFrame.
+const BLANK = `<!doctype html>
+<html lang="sv"><head><meta charset="utf-8"><title>Blank</title></head>
+<body style="margin:0;background:#000"><canvas id="canvas" width="608" height="416"></canvas>
+<script>
+requestAnimationFrame(() => document.getElementById('canvas').getContext('2d').fillRect(0, 0, 608, 416));
+</script></body></html>
+`;
+
+// Notes when the page's first frame callback has returned, its canvas painted, in ms since navigation started.
+const FIRST_FRAME_CLOCK = () => {
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) =>
+    request((time) => {
+      callback(time);
+      window.vimbraFirstFrame ??= performance.now();
+    });
+};
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) * p)];
+const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
+
+function transferSize() {
+  const files = ['vimbra.js', 'vimbra.wasm'].map((name) => readFileSync(join(site, name)));
+  const raw = files.reduce((sum, file) => sum + file.length, 0);
+  const gzipped = files.reduce((sum, file) => sum + gzipSync(file, { level: 9 }).length, 0);
+  console.log(`transfer size of vimbra.js + vimbra.wasm: ${kb(gzipped)} gzip-compressed (${kb(raw)} raw)`);
+}
+
+async function firstFrame(browser, url) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(false);
+  await page.evaluateOnNewDocument(FIRST_FRAME_CLOCK);
+  await page.goto(url, { waitUntil: 'load' });
+  const time = await (await page.waitForFunction(() => window.vimbraFirstFrame, { polling: 5 })).jsonValue();
+  await page.close();
+  return time;
+}
+
+async function startUp(browser, gameUrl, blankUrl) {
+  const game = [];
+  const blank = [];
+  // Side by side, each page going first in every other round.
+  for (let round = 0; round < Number(rounds); ++round) {
+    if (round % 2) {
+      game.push(await firstFrame(browser, gameUrl));
+      blank.push(await firstFrame(browser, blankUrl));
+    } else {
+      blank.push(await firstFrame(browser, blankUrl));
+      game.push(await firstFrame(browser, gameUrl));
+    }
+  }
+  const [g, b] = [median(game), median(blank)];
+  console.log(
+    `navigation to first painted frame, median of ${rounds}: game ${g.toFixed(1)} ms, blank canvas page ` +
+      `${b.toFixed(1)} ms: ${(g / b).toFixed(2)} x`,
+  );
+}
+
+// Steps frames at 60 Hz and times each callback: frame procedure, damage, painting and putImageData.
+async function timeFrames(page, t, count) {
+  const times = await page.evaluate(
+    (start, n) => {
+      const out = [];
+      for (let i = 1; i <= n; ++i) {
+        const before = performance.now();
+        window.vimbraStep(start + (i * 1000) / 60);
+        out.push(performance.now() - before);
+      }
+      return out;
+    },
+    t,
+    count,
+  );
+  return { t: t + (count * 1000) / 60, times };
+}
+
+const heap = (page) => page.evaluate(() => ({ top: Module._sbrk(0), memory: HEAPU8.length }));
+
+async function playing(browser, url) {
+  const game = await openGame(browser, url);
+  const isolated = await game.page.evaluate(() => crossOriginIsolated);
+  const s = session(game);
+  let t = await s.run(0, 1);
+  const first = await heap(game.page);
+  // Back and forth along the top row: the disc, the chaser and, at first, the score change every frame.
+  const times = [];
+  for (let leg = 0; leg < 20; ++leg) {
+    const code = leg % 2 ? 'ArrowLeft' : 'ArrowRight';
+    await s.down(code);
+    let timed;
+    ({ t, times: timed } = await timeFrames(game.page, t, 90));
+    if (leg > 0) times.push(...timed);
+    await s.up(code);
+  }
+  const afterPlay = await heap(game.page);
+  await game.page.close();
+
+  const ended = await openGame(browser, url);
+  const e = session(ended);
+  let u = await playToCapture(e);
+  const before = await heap(ended.page);
+  const { times: endTimes } = await timeFrames(ended.page, u, 600);
+  const afterEnd = await heap(ended.page);
+  await ended.page.close();
+
+  const ms = (v) => `${v.toFixed(3)} ms`;
+  console.log(
+    `main-thread time per steady playing frame (${times.length} frames${isolated ? '' : ', coarse clock'}): ` +
+      `median ${ms(median(times))}, 95th percentile ${ms(percentile(times, 0.95))}`,
+  );
+  console.log(`main-thread time per Defeat-screen frame: median ${ms(median(endTimes))}`);
+  console.log(
+    `module heap top after the first frame ${first.top}, after ${times.length + 90} playing frames ` +
+      `${afterPlay.top}; on the Defeat screen ${before.top}, 600 frames later ${afterEnd.top}; memory ` +
+      `${first.memory} bytes throughout: ${first.memory === afterPlay.memory && before.memory === afterEnd.memory}`,
+  );
+}
+
+const blankDir = mkdtempSync(join(tmpdir(), 'vimbra-blank-'));
+writeFileSync(join(blankDir, 'index.html'), BLANK);
+const game = await serve(site, 0, ISOLATED);
+const blank = await serve(blankDir, 0, ISOLATED);
+const browser = await launch();
+try {
+  console.log(`Chromium ${await browser.version()}`);
+  transferSize();
+  await startUp(browser, game.url, blank.url);
+  await playing(browser, game.url);
+} finally {
+  await browser.close();
+  game.server.close();
+  blank.server.close();
+  rmSync(blankDir, { recursive: true, force: true });
+}
