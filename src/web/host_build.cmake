@@ -12,7 +12,8 @@ cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 ExternalProject_Add(vimbra_host_build
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${VIMBRA_HOST_DIR}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVIMBRA_WERROR=${VIMBRA_WERROR}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVIMBRA_BENCHMARKS=OFF
+             -DVIMBRA_WERROR=${VIMBRA_WERROR}
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${VIMBRA_HOST_DIR} --target vimbra_icons vimbra_web_reference
                 --parallel ${cores}
   BUILD_ALWAYS ON
