@@ -78,6 +78,18 @@ test('the page loads cleanly, with one 608 x 416 canvas centred on black', async
     },
   );
   assert.equal(layout.centre[0], layout.centre[1]);
+  // The game's keys work without a click and do not scroll the page; other keys keep what they do.
+  await page.evaluate(() => {
+    window.seen = [];
+    addEventListener('keydown', (event) => window.seen.push([event.code, event.defaultPrevented]));
+  });
+  await s.down('ArrowDown');
+  await s.up('ArrowDown');
+  await page.keyboard.press('KeyQ');
+  assert.deepEqual(await page.evaluate(() => window.seen), [
+    ['ArrowDown', true],
+    ['KeyQ', false],
+  ]);
   const icon = await page.evaluate(async (href) => {
     const response = await fetch(href);
     return [response.status, response.headers.get('content-type')];
