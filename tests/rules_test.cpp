@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "rules/chaser.hpp"
 #include "draw/end_screens.hpp"
@@ -245,6 +246,43 @@ TEST(WinTest, SetsWonOnlyWithNoPelletLeft) {
             if (tile == PELLET) tile = EMPTY;
     win_test(s);
     EXPECT_TRUE(s.won);
+}
+
+// How both platforms fold key events between two frames.
+TEST(KeyEvents, APressLastsUntilTheFrameAndARepeatIsNone) {
+    struct Event {
+        Key key;
+        bool down;
+        bool repeat;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+        Keys expected;
+    };
+    const std::vector<Case> cases = {
+        {"down", {{Key::W, true, false}}, {.held = key_bit(Key::W), .pressed = key_bit(Key::W)}},
+        {"down and up within the frame",
+         {{Key::R, true, false}, {Key::R, false, false}},
+         {.held = 0, .pressed = key_bit(Key::R)}},
+        {"an auto-repeat", {{Key::Up, true, true}}, {.held = key_bit(Key::Up), .pressed = 0}},
+        {"up of another key",
+         {{Key::A, true, false}, {Key::D, false, false}},
+         {.held = key_bit(Key::A), .pressed = key_bit(Key::A)}},
+        {"two keys, one released",
+         {{Key::S, true, false}, {Key::Left, true, false}, {Key::S, false, false}},
+         {.held = key_bit(Key::Left), .pressed = static_cast<std::uint16_t>(key_bit(Key::S) | key_bit(Key::Left))}},
+    };
+    for (const Case& c : cases) {
+        Keys keys;
+        for (const Event& e : c.events)
+            if (e.down)
+                key_down(keys, e.key, e.repeat);
+            else
+                key_up(keys, e.key);
+        EXPECT_EQ(keys.held, c.expected.held) << c.what;
+        EXPECT_EQ(keys.pressed, c.expected.pressed) << c.what;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -24,9 +25,8 @@ EM_JS(void, vimbra_open_canvas, (const void* bytes, int width, int height), {
     Module.vimbraImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, bytes, width * height * 4), width, height);
 });
 
-EM_JS(void, vimbra_put_pixels, (int x, int y, int width, int height), {
-    Module.vimbraContext.putImageData(Module.vimbraImage, 0, 0, x, y, width, height);
-});
+EM_JS(void, vimbra_put_pixels, (int x, int y, int width, int height),
+      { Module.vimbraContext.putImageData(Module.vimbraImage, 0, 0, x, y, width, height); });
 
 namespace vimbra {
 namespace {
@@ -105,6 +105,8 @@ bool page_hidden() {
 
 // Copies a box of the painted pixels into the canvas's byte order and puts it on the canvas.
 void put_box(PixelBox box) {
+    assert(0 <= box.x0 && box.x0 <= box.x1 && box.x1 <= page.width);
+    assert(0 <= box.y0 && box.y0 <= box.y1 && box.y1 <= page.height);
     for (int y = box.y0; y < box.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width);
         for (std::size_t i = row + static_cast<std::size_t>(box.x0); i < row + static_cast<std::size_t>(box.x1); ++i) {
@@ -122,8 +124,7 @@ EM_BOOL on_frame(double now, void*) {
         return EM_TRUE;
     }
     // The browser shows a frame by the next callback, so each timestamp is where the frame before ended.
-    page.input.dt =
-        page.clock_running ? static_cast<float>((now - page.last_frame_end) / 1000.0) : FIRST_FRAME_SECONDS;
+    page.input.dt = page.clock_running ? static_cast<float>((now - page.last_frame_end) / 1000.0) : FIRST_FRAME_SECONDS;
     page.last_frame_end = now;
     page.clock_running = true;
     page.input.keys = page.keys;

@@ -96,10 +96,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }
-    std::printf("{\"frames\": %d, \"score\": %d, \"game_over\": %s, \"won\": %s, \"player\": [%g, %g], "
-                "\"chaser\": [%g, %g]}\n",
-                frames, state.score, state.game_over ? "true" : "false", state.won ? "true" : "false",
-                static_cast<double>(state.player_pos.x), static_cast<double>(state.player_pos.y),
-                static_cast<double>(state.chaser_pos.x), static_cast<double>(state.chaser_pos.y));
+    std::printf(
+        "{\"frames\": %d, \"score\": %d, \"game_over\": %s, \"won\": %s, \"player\": [%g, %g], "
+        "\"chaser\": [%g, %g]}\n",
+        frames, state.score, state.game_over ? "true" : "false", state.won ? "true" : "false",
+        static_cast<double>(state.player_pos.x), static_cast<double>(state.player_pos.y),
+        static_cast<double>(state.chaser_pos.x), static_cast<double>(state.chaser_pos.y));
     return 0;
 }
