@@ -13,7 +13,7 @@ ExternalProject_Add(vimbra_host_build
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${VIMBRA_HOST_DIR}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVIMBRA_BENCHMARKS=OFF
-             -DVIMBRA_WERROR=${VIMBRA_WERROR}
+             -DVIMBRA_WEB_REFERENCE=ON -DVIMBRA_WERROR=${VIMBRA_WERROR}
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${VIMBRA_HOST_DIR} --target vimbra_icons vimbra_web_reference
                 --parallel ${cores}
   BUILD_ALWAYS ON
