@@ -15,9 +15,12 @@
 #include "game/frame.hpp"
 #include "raster/raster.hpp"
 
-// The canvas's 2D context, and one ImageData over the module's pixel bytes, made once: the module's memory never
-// grows, so the view stays valid and a frame allocates nothing on the JavaScript side either.
-EM_JS(void, vimbra_open_canvas, (const void* bytes, int width, int height), {
+// The page's title; the canvas's 2D context, and one ImageData over the module's pixel bytes, made once: the
+// module's memory never grows, so the view stays valid and a frame allocates nothing on the JavaScript side either.
+// The title is set here rather than through Emscripten's own call, which would bring its whole browser library
+// into vimbra.js.
+EM_JS(void, vimbra_open_canvas, (const char* title, const void* bytes, int width, int height), {
+    document.title = UTF8ToString(title);
     const canvas = document.getElementById('canvas');
     canvas.width = width;
     canvas.height = height;
@@ -161,8 +164,7 @@ int main() {
     largest.game_over = largest.won = true;
     run_frame(largest, page.input, page.list);
     page.shown = page.list;
-    emscripten_set_window_title(std::string(settings.title).c_str());
-    vimbra_open_canvas(page.on_canvas.data(), settings.width, settings.height);
+    vimbra_open_canvas(std::string(settings.title).c_str(), page.on_canvas.data(), settings.width, settings.height);
 
     // On the window, so that the keys work as soon as the page has loaded, without a click on the canvas.
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_key);
