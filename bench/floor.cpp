@@ -8,7 +8,7 @@
 #include "frame_log.hpp"
 #include "shell/screen.hpp"
 
-int main() {
+int main(int, char**) {  // SDL_main's signature, for SDL2main on Windows
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s\n", SDL_GetError());
         return 1;

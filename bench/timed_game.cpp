@@ -1,12 +1,14 @@
 // The game as built for the frame-duration figure: the same shell and frame procedure, and a log of the duration
 // the shell measured for every frame, written on standard error when the window closes. The game itself reads and
 // writes nothing; this program exists so that it can stay that way.
+#include <SDL2/SDL_main.h>
+
 #include "frame_log.hpp"
 #include "game/frame.hpp"
 #include "shell/screen.hpp"
 #include "shell/shell.hpp"
 
-int main() {
+int main(int, char**) {  // SDL_main's signature, for SDL2main on Windows
     vimbra::GameState state;
     FrameLog log;
     bool first = true;

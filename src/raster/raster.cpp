@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <span>
 #include <string_view>
 
@@ -215,7 +216,7 @@ const QuarterCircle& quarter_circle() {
     static const QuarterCircle quarter = [] {
         QuarterCircle q;
         for (int i = 0; i <= CIRCLE_SEGMENTS / 4; ++i) {
-            const double a = 2.0 * M_PI * i / CIRCLE_SEGMENTS;
+            const double a = 2.0 * std::numbers::pi * i / CIRCLE_SEGMENTS;
             q.cos[i] = std::cos(a);
             q.sin[i] = std::sin(a);
         }

@@ -1,7 +1,10 @@
+#include <SDL2/SDL_main.h>
+
 #include "game/frame.hpp"
 #include "shell/shell.hpp"
 
-int main() {
+// With SDL_main's signature: on Windows SDL2main's WinMain starts the game through it.
+int main(int, char**) {
     vimbra::GameState state;
     return vimbra::run_shell(
         vimbra::window_settings(),

@@ -17,10 +17,13 @@ SDL_Rect rect_of(PixelBox b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
 }  // namespace
 
 void prefer_native_framebuffer() {
-    // X11's own shared-memory image shows a frame this small more cheaply than the texture SDL would otherwise
-    // put behind the window surface, which loads a whole OpenGL driver. Other drivers keep SDL's choice.
+    // X11's own shared-memory image, and Windows' GDI bitmap, show a frame this small more cheaply than the
+    // texture SDL would otherwise put behind the window surface, which loads a whole OpenGL or Direct3D driver.
+    // Other drivers keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::string_view(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver == nullptr) return;
+    const std::string_view name = driver;
+    if (name == "x11" || name == "windows") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 bool present(Screen& screen, const DrawList& list, const DrawList* shown) {

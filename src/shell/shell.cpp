@@ -143,6 +143,12 @@ int run_window(SDL_Window* sdl_window, const FrameProcedure& frame) {
 int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
     // Desktop windows let the compositor keep compositing; SDL would ask it to step aside.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Windows wakes sleepers on its timer tick, 15.6 ms unless a program asks for less: frames of 60 Hz would
+    // come out 15.6 and 31.2 ms long. SDL asks for 1 ms (timeBeginPeriod) from SDL_Init until SDL_Quit; said
+    // here, so that no default can change it.
+    SDL_SetHint(SDL_HINT_TIMER_RESOLUTION, "1");
+    // Pixels are pixels on every monitor: the shell enlarges by whole factors itself, never Windows by blurring.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     allow_only_visible_video_drivers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
     prefer_native_framebuffer();

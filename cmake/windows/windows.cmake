@@ -1,0 +1,68 @@
+# vimbra.exe and its tests, cross-built for 64-bit Windows. Included by the top-level CMakeLists.txt.
+enable_language(RC)
+include(${CMAKE_CURRENT_LIST_DIR}/sdl2.cmake)
+
+# The glyphs and the icon come from a host build.
+set(VIMBRA_HOST_TARGETS vimbra_windows_icon)
+set(VIMBRA_HOST_ICO ${PROJECT_BINARY_DIR}/host/icons/vimbra.ico)
+set(VIMBRA_HOST_BYPRODUCTS ${VIMBRA_HOST_ICO})
+include(src/web/host_build.cmake)
+
+# stb's PNG reader and writer are header-only: give the cross compiler that one folder of the host's headers.
+set(VIMBRA_STB_INCLUDE ${PROJECT_BINARY_DIR}/stb-include)
+file(MAKE_DIRECTORY ${VIMBRA_STB_INCLUDE})
+file(CREATE_LINK /usr/include/stb ${VIMBRA_STB_INCLUDE}/stb SYMBOLIC)
+include_directories(SYSTEM ${VIMBRA_STB_INCLUDE})
+
+# The version information's copyright line is LICENSE's.
+file(STRINGS LICENSE VIMBRA_COPYRIGHT REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright \\(c\\) " "" VIMBRA_COPYRIGHT "${VIMBRA_COPYRIGHT}")
+
+# A program that Windows starts without a console, and carries its C++ runtime and threads inside it.
+target_link_options(vimbra_options INTERFACE -static)
+
+add_subdirectory(src)
+if(BUILD_TESTING)
+  # Wine runs the tests, each in the build tree's own Wine prefix.
+  set(VIMBRA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${PROJECT_BINARY_DIR}/wine-run @ONLY)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
+  # Made once by the build, since a new prefix takes seconds; the tests are listed when ctest runs, not by the
+  # build, which then needs no Wine.
+  add_custom_command(OUTPUT ${VIMBRA_WINEPREFIX}/.made COMMAND ${PROJECT_BINARY_DIR}/wine-run --version
+                     COMMENT "Making the tests' Wine prefix")
+  add_custom_target(vimbra_wineprefix ALL DEPENDS ${VIMBRA_WINEPREFIX}/.made)
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_subdirectory(tests)
+endif()
+if(VIMBRA_BENCHMARKS)
+  add_subdirectory(bench)
+endif()
+
+# What is shipped: one zip of vimbra.exe, the two licences and a README.txt in the README's own words (its opening
+# and its keys), so that the two cannot drift apart.
+file(READ README.md readme)
+string(REGEX MATCH "\n\n(A small maze game.*)\n\n## Set up" found "${readme}")
+set(VIMBRA_README_INTRO "${CMAKE_MATCH_1}")
+string(REGEX MATCH "\n## Keys\n\n([^#]*)\n\n##" found_keys "${readme}")
+set(VIMBRA_README_KEYS "${CMAKE_MATCH_1}")
+if(NOT found OR NOT found_keys)
+  message(FATAL_ERROR "README.md no longer opens with the game's description or has no Keys section")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
+set(zip_dir ${PROJECT_BINARY_DIR}/zip)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${zip_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(LICENSE ${zip_dir}/LICENSE.txt COPYONLY)
+configure_file(data/LICENSE.font ${zip_dir}/LICENSE.font.txt COPYONLY)
+set(VIMBRA_ZIP ${PROJECT_BINARY_DIR}/vimbra-${PROJECT_VERSION}-windows-x86_64.zip)
+add_custom_command(
+  OUTPUT ${VIMBRA_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vimbra> ${zip_dir}/vimbra.exe
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${VIMBRA_ZIP}
+  # -X: no Unix owners or times beyond the standard ones.
+  COMMAND zip -X -9 -j -q ${VIMBRA_ZIP} ${zip_dir}/vimbra.exe ${zip_dir}/LICENSE.txt ${zip_dir}/LICENSE.font.txt
+          ${zip_dir}/README.txt
+  DEPENDS vimbra ${zip_dir}/README.txt ${zip_dir}/LICENSE.txt ${zip_dir}/LICENSE.font.txt
+  COMMENT "Packing ${VIMBRA_ZIP}")
+add_custom_target(vimbra_zip ALL DEPENDS ${VIMBRA_ZIP})
