@@ -12,9 +12,8 @@ namespace {
 using namespace vimbra;
 
 const WindowSettings WINDOW = window_settings();
-const FrameInput STEADY{.dt = 1.0f / 60.0f,
-                        .keys = {},
-                        .surface = {static_cast<float>(WINDOW.width), static_cast<float>(WINDOW.height)}};
+const FrameInput STEADY{
+    .dt = 1.0f / 60.0f, .keys = {}, .surface = {static_cast<float>(WINDOW.width), static_cast<float>(WINDOW.height)}};
 
 void PlayingFrame(benchmark::State& bench) {
     GameState state;

@@ -68,8 +68,8 @@ std::string artifact_path(const std::string& name);
 struct Launch {
     std::string binary = game_binary();
     std::vector<std::string> wrapper{};  // such as valgrind and its options
-    std::string title = "Vimbra";      // of the window to wait for
-    Seconds patience = Seconds(10);    // for the first frame
+    std::string title = "Vimbra";        // of the window to wait for
+    Seconds patience = Seconds(10);      // for the first frame
 };
 
 // Starts the program on the server and waits until its window shows a first frame; the window then has the

@@ -65,7 +65,9 @@ bool pellet_shown(const Image& image, std::size_t column, std::size_t row) {
 
 constexpr Rgb WALL_UNDER_BAND{0, 20, 43};  // dark blue seen through the band's 75 % black
 
-bool band_shown(const Image& image) { return find_colour(image, WALL_UNDER_BAND, {0, 153, WINDOW.width, 263}, 4).count > 1000; }
+bool band_shown(const Image& image) {
+    return find_colour(image, WALL_UNDER_BAND, {0, 153, WINDOW.width, 263}, 4).count > 1000;
+}
 
 // The band with the red title on it (the chaser passing through the same rows has no band).
 bool defeat_shown(const Image& image) {
