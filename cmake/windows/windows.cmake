@@ -1,12 +1,11 @@
-# vimbra.exe and its tests, cross-built for 64-bit Windows. Included by the top-level CMakeLists.txt.
+# vimbra.exe and its tests, cross-built for 64-bit Windows: what the top-level CMakeLists.txt adds for WIN32.
 enable_language(RC)
 include(${CMAKE_CURRENT_LIST_DIR}/sdl2.cmake)
 
-# The glyphs and the icon come from a host build.
-set(VIMBRA_HOST_TARGETS vimbra_windows_icon)
-set(VIMBRA_HOST_ICO ${PROJECT_BINARY_DIR}/host/icons/vimbra.ico)
-set(VIMBRA_HOST_BYPRODUCTS ${VIMBRA_HOST_ICO})
-include(src/web/host_build.cmake)
+# Besides the glyph baker and the icon renderer, the host build makes the icon file writer, and the e2e tests
+# that drive vimbra.exe under Wine as they drive the Linux game.
+list(APPEND VIMBRA_HOST_PROGRAMS tools/vimbra_write_ico tests/e2e/vimbra_e2e_tests)
+set(VIMBRA_HOST_TESTS ON)
 
 # stb's PNG reader and writer are header-only: give the cross compiler that one folder of the host's headers.
 set(VIMBRA_STB_INCLUDE ${PROJECT_BINARY_DIR}/stb-include)
@@ -18,10 +17,9 @@ include_directories(SYSTEM ${VIMBRA_STB_INCLUDE})
 file(STRINGS LICENSE VIMBRA_COPYRIGHT REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
 string(REGEX REPLACE "^Copyright \\(c\\) " "" VIMBRA_COPYRIGHT "${VIMBRA_COPYRIGHT}")
 
-# A program that Windows starts without a console, and carries its C++ runtime and threads inside it.
+# Every program carries its C++ runtime and threads inside it: nothing to install beside vimbra.exe.
 target_link_options(vimbra_options INTERFACE -static)
 
-add_subdirectory(src)
 if(BUILD_TESTING)
   # Wine runs the tests, each in the build tree's own Wine prefix.
   set(VIMBRA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
@@ -34,10 +32,7 @@ if(BUILD_TESTING)
   add_custom_target(vimbra_wineprefix ALL DEPENDS ${VIMBRA_WINEPREFIX}/.made)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  add_subdirectory(tests)
-endif()
-if(VIMBRA_BENCHMARKS)
-  add_subdirectory(bench)
+  set(GTest_FOUND TRUE)
 endif()
 
 # What is shipped: one zip of vimbra.exe, the two licences and a README.txt in the README's own words (its opening

@@ -22,6 +22,10 @@ constexpr Rgb BLACK{0, 0, 0};
 // The mouth's wedge pulls the disc's centroid about 1.2 pixels away from where it opens.
 constexpr double MOUTH_SHIFT = 1.24;
 constexpr double SLACK = 3.0;  // pixels of tolerance for anything real time moves
+// How long a closed window's process may take to end. Wine acts on a close request as on a click of the title
+// bar's close button, about 2 s later.
+constexpr Seconds CLOSE_PATIENCE{3};
+const vimbra::WindowSettings WINDOW = vimbra::window_settings();
 
 struct Facing {
     const char* name;
@@ -56,7 +60,7 @@ Player find_player(const Image& image) {
 }
 
 // The chaser's centre: the red body spans y - 13.88 to y + 7.88, so its centroid sits a little above.
-Blob find_chaser(const Image& image) { return find_colour(image, RED, {0, 32, 608, 416}); }
+Blob find_chaser(const Image& image) { return find_colour(image, RED, {0, 32, WINDOW.width, WINDOW.height}); }
 
 bool pellet_shown(const Image& image, std::size_t column, std::size_t row) {
     return is_colour(image.at(static_cast<int>(column) * 32 + 16, static_cast<int>(row) * 32 + 16), CREAM);
@@ -64,11 +68,13 @@ bool pellet_shown(const Image& image, std::size_t column, std::size_t row) {
 
 constexpr Rgb WALL_UNDER_BAND{0, 20, 43};  // dark blue seen through the band's 75 % black
 
-bool band_shown(const Image& image) { return find_colour(image, WALL_UNDER_BAND, {0, 153, 608, 263}, 4).count > 1000; }
+bool band_shown(const Image& image) {
+    return find_colour(image, WALL_UNDER_BAND, {0, 153, WINDOW.width, 263}, 4).count > 1000;
+}
 
 // The band with the red title on it (the chaser passing through the same rows has no band).
 bool defeat_shown(const Image& image) {
-    return band_shown(image) && find_colour(image, RED, {0, 170, 608, 210}).count > 200;
+    return band_shown(image) && find_colour(image, RED, {0, 170, WINDOW.width, 210}).count > 200;
 }
 
 // Polls screenshots until `done` holds or the time runs out; returns the last one.
@@ -118,8 +124,8 @@ TEST_F(Scenario, StartShowsTheWindowTheMazeAndBothFigures) {
 
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(server.x, game.window, &attributes));
-    EXPECT_EQ(attributes.width, 608);
-    EXPECT_EQ(attributes.height, 416);
+    EXPECT_EQ(attributes.width, WINDOW.width);
+    EXPECT_EQ(attributes.height, WINDOW.height);
     char* name = nullptr;
     ASSERT_TRUE(XFetchName(server.x, game.window, &name));
     EXPECT_STREQ(name, "Vimbra");
@@ -129,10 +135,10 @@ TEST_F(Scenario, StartShowsTheWindowTheMazeAndBothFigures) {
     ASSERT_TRUE(XGetWMNormalHints(server.x, game.window, &hints, &supplied));
     ASSERT_TRUE(hints.flags & PMinSize);
     ASSERT_TRUE(hints.flags & PMaxSize);
-    EXPECT_EQ(hints.min_width, 608);
-    EXPECT_EQ(hints.min_height, 416);
-    EXPECT_EQ(hints.max_width, 608);
-    EXPECT_EQ(hints.max_height, 416);
+    EXPECT_EQ(hints.min_width, WINDOW.width);
+    EXPECT_EQ(hints.min_height, WINDOW.height);
+    EXPECT_EQ(hints.max_width, WINDOW.width);
+    EXPECT_EQ(hints.max_height, WINDOW.height);
     // A desktop window lets the compositor keep compositing: no request to bypass it.
     Atom type = 0;
     int format = 0;
@@ -192,7 +198,19 @@ TEST_F(Scenario, WithNoKeyThePlayerHaltsAtTheWallAndTheChaserWhereTheRulesStopIt
     EXPECT_FALSE(defeat_shown(image));
 }
 
-TEST_F(Scenario, ArrowKeysSteerAndTheMouthFacesTravel) {
+// The four steering keys by their X keysym names, on a keyboard layout. Letters go by their position: on a French
+// (AZERTY) layout Z and Q lie where W and A lie on an American one.
+struct SteeringKeys {
+    const char* name;
+    const char* layout;
+    const char *up, *left, *down, *right;
+};
+
+class Steering : public Scenario, public ::testing::WithParamInterface<SteeringKeys> {};
+
+TEST_P(Steering, KeysSteerAndTheMouthFacesTravel) {
+    const SteeringKeys& keys = GetParam();
+    set_keyboard_layout(server, keys.layout);
     game = start_game(server);
     struct Step {
         const char* key;
@@ -200,10 +218,10 @@ TEST_F(Scenario, ArrowKeysSteerAndTheMouthFacesTravel) {
         const char* facing;
         double x, y;  // where the player halts; NaN: anywhere along the way
     } const steps[] = {
-        {"Up", 0.5, "up", NAN, 41},
-        {"Left", 0.9, "left", 41, 41},
-        {"Down", 1.3, "down", 41, 181},
-        {"Right", 1.3, "right", 181, 181},
+        {keys.up, 0.5, "up", NAN, 41},
+        {keys.left, 0.9, "left", 41, 41},
+        {keys.down, 1.3, "down", 41, 181},
+        {keys.right, 1.3, "right", 181, 181},
     };
     for (const Step& step : steps) {
         key_down(server, step.key);
@@ -218,6 +236,12 @@ TEST_F(Scenario, ArrowKeysSteerAndTheMouthFacesTravel) {
         EXPECT_NEAR(player.y, step.y, SLACK) << step.key;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, Steering,
+                         ::testing::Values(SteeringKeys{"Arrows", "us", "Up", "Left", "Down", "Right"},
+                                           SteeringKeys{"Letters", "us", "w", "a", "s", "d"},
+                                           SteeringKeys{"LettersOnAzerty", "fr", "z", "q", "s", "d"}),
+                         [](const ::testing::TestParamInfo<SteeringKeys>& keys) { return keys.param.name; });
 
 TEST_F(Scenario, LetterKeysSteerAndAHeldTurnIsTakenAtTheNextOpening) {
     game = start_game(server);
@@ -239,7 +263,7 @@ TEST_F(Scenario, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
     const Image caught = wait_for(server, game, 20, defeat_shown);
     key_up(server, "s");
     ASSERT_TRUE(defeat_shown(caught)) << "the chaser never caught the player";
-    EXPECT_GT(find_colour(caught, WHITE, {0, 222, 608, 246}).count, 200) << "white prompt";
+    EXPECT_GT(find_colour(caught, WHITE, {0, 222, WINDOW.width, 246}).count, 200) << "white prompt";
 
     sleep_for(Seconds(0.2));
     const Image a = screenshot(server, game);
@@ -301,7 +325,7 @@ TEST_F(Scenario, ClosingTheWindowDuringPlayExitsWithZero) {
     game = start_game(server);
     sleep_for(Seconds(0.5));
     request_close(server, game);
-    EXPECT_EQ(wait_exit(game, Seconds(1)), 0);
+    EXPECT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
 }
 
 TEST_F(Scenario, ClosingTheWindowOnAnEndScreenExitsWithZero) {
@@ -311,7 +335,7 @@ TEST_F(Scenario, ClosingTheWindowOnAnEndScreenExitsWithZero) {
     key_up(server, "s");
     ASSERT_TRUE(defeat_shown(caught));
     request_close(server, game);
-    EXPECT_EQ(wait_exit(game, Seconds(1)), 0);
+    EXPECT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
 }
 
 TEST_F(Scenario, WithoutAnXServerItFailsAtOnceWithSdlsMessage) {
