@@ -61,3 +61,8 @@ add_custom_command(
   DEPENDS vimbra ${zip_dir}/README.txt ${zip_dir}/LICENSE.txt ${zip_dir}/LICENSE.font.txt
   COMMENT "Packing ${VIMBRA_ZIP}")
 add_custom_target(vimbra_zip ALL DEPENDS ${VIMBRA_ZIP})
+if(BUILD_TESTING)
+  add_test(NAME vimbra_windows_package
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-package ${VIMBRA_ZIP} ${CMAKE_OBJDUMP})
+  set_tests_properties(vimbra_windows_package PROPERTIES LABELS windows)
+endif()
