@@ -5,6 +5,7 @@
 #include <array>
 
 #include "game/frame.hpp"
+#include "raster/damage.hpp"
 #include "raster/offscreen.hpp"
 
 namespace {

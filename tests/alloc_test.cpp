@@ -6,6 +6,7 @@
 #include <new>
 
 #include "game/frame.hpp"
+#include "raster/damage.hpp"
 #include "raster/offscreen.hpp"
 
 namespace {

@@ -61,14 +61,7 @@ TEST_P(Autopilot, WinsTwiceInARowInOneStateRecord) {
         run_frame(state, {.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}}, list);
         EXPECT_TRUE(state.won);
         run_frame(state, {.dt = 1.0f / 60.0f, .keys = {key_bit(Key::R), key_bit(Key::R)}, .surface = {608, 416}}, list);
-        const GameState fresh;
-        EXPECT_FALSE(state.won);
-        EXPECT_FALSE(state.game_over);
-        EXPECT_EQ(state.score, fresh.score);
-        EXPECT_EQ(state.player_pos, fresh.player_pos);
-        EXPECT_EQ(state.player_dir, fresh.player_dir);
-        EXPECT_EQ(state.chaser_pos, fresh.chaser_pos);
-        EXPECT_EQ(state.grid.rows, fresh.grid.rows);
+        EXPECT_TRUE(state == GameState{}) << "the new game differs from a fresh one";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "draw/draw_list.hpp"
 #include "draw/maze_draw.hpp"
+#include "draw/text.hpp"
 
 namespace vimbra {
 namespace {

@@ -20,11 +20,6 @@ std::vector<std::vector<bool>> nothing_eaten() {
     return eaten;
 }
 
-bool same(const GameState& a, const GameState& b) {
-    return a.player_pos == b.player_pos && a.player_dir == b.player_dir && a.chaser_pos == b.chaser_pos &&
-           a.score == b.score && a.game_over == b.game_over && a.won == b.won && a.grid.rows == b.grid.rows;
-}
-
 std::string check_figure(const char* name, const GameState& state, Vector2 p) {
     if (!finite(p)) return std::string(name) + " position is not finite";
     if (!inside_maze(p)) return std::string(name) + " left the maze";
@@ -50,10 +45,10 @@ std::string check_frame(InvariantChecker& checker, const GameState& before, cons
         checker.started = true;
     }
     if (restarts(before, input)) {
-        if (!same(state, GameState{})) return "R on an end screen did not start a fresh game";
+        if (state != GameState{}) return "R on an end screen did not start a fresh game";
         checker.eaten = nothing_eaten();
         ++checker.restarts;
-    } else if (!is_playing(before) && !same(state, before)) {
+    } else if (!is_playing(before) && state != before) {
         return "a frozen game changed without R";
     }
 

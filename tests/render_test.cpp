@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <tuple>
@@ -8,6 +9,7 @@
 #include "draw/font.hpp"
 #include "draw/maze_draw.hpp"
 #include "game/frame.hpp"
+#include "raster/damage.hpp"
 #include "guarded_view.hpp"
 #include "render_support.hpp"
 
@@ -122,7 +124,7 @@ TEST_F(RenderTest, CircleIsATwentyGonWithACornerOnThePositiveXAxis) {
     fill_circle(list, c, r, WHITE);
     render_offscreen(target, list);
     const auto at = [&](double degrees, double radius) {
-        const double a = degrees * M_PI / 180;
+        const double a = degrees * std::numbers::pi / 180;
         return pixel_at(target, static_cast<int>(std::floor(c.x + radius * std::cos(a))),
                         static_cast<int>(std::floor(c.y + radius * std::sin(a))));
     };
@@ -135,7 +137,7 @@ TEST_F(RenderTest, CircleIsATwentyGonWithACornerOnThePositiveXAxis) {
         {"near the corner on -y", 270, r - 1.5, true},
         {"near the corner at 18 degrees", 18, r - 1.5, true},
         {"mid-edge lies inside the circle's true outline but outside the polygon", 9, r - 1.5, false},
-        {"just inside the mid-edge", 9, r * std::cos(M_PI / 20) - 1.5, true},
+        {"just inside the mid-edge", 9, r * std::cos(std::numbers::pi / 20) - 1.5, true},
         {"outside the corner", 0, r + 1.5, false},
     };
     for (const Case& k : cases) EXPECT_EQ(at(k.degrees, k.radius) == opaque(WHITE), k.filled) << k.what;

@@ -2,6 +2,7 @@
 #include "game/frame.hpp"
 #include "render_support.hpp"
 #include "draw/end_screens.hpp"
+#include "draw/text.hpp"
 #include "raster/glyphs.hpp"
 
 namespace vimbra {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <string>
 
 #include "draw/actors.hpp"
@@ -50,7 +51,7 @@ std::string svg(const DrawList& list, float size) {
                 continue;
             case Shape::FillCircle:
                 for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
-                    const double a = 2 * M_PI * i / CIRCLE_SEGMENTS;
+                    const double a = 2 * std::numbers::pi * i / CIRCLE_SEGMENTS;
                     point({cmd.p0.x + cmd.value * static_cast<float>(std::cos(a)),
                            cmd.p0.y + cmd.value * static_cast<float>(std::sin(a))});
                 }

@@ -80,16 +80,4 @@ void draw_text(DrawList& list, std::string_view utf8, Vector2 pen, std::uint16_t
 // The text of a Text command.
 std::string_view text_of(const DrawList& list, const DrawCmd& cmd);
 
-// Number of characters (code points) in UTF-8 text.
-std::size_t count_codepoints(std::string_view utf8);
-
-// Advance of one glyph at a pixel size: the font's hinted advance, a whole number of pixels.
-float glyph_advance(std::uint16_t size);
-
-// Advance width of a text: the sum of its glyph advances, without kerning.
-float text_advance(std::string_view utf8, std::uint16_t size, float scale = 1.0f);
-
-// Decodes the code point that starts at `pos` and moves `pos` past it; malformed bytes decode as U+FFFD.
-char32_t next_codepoint(std::string_view utf8, std::size_t& pos);
-
 }  // namespace vimbra

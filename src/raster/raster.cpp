@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <span>
 #include <string_view>
 
+#include "draw/text.hpp"
 #include "raster/glyphs.hpp"
 
 namespace vimbra {
@@ -47,25 +49,6 @@ int whole_floor(double v) {
 int first_pixel(double v) { return whole_ceil(v - 0.5); }
 
 using Box = PixelBox;
-
-bool is_empty(Box b) { return b.x1 <= b.x0 || b.y1 <= b.y0; }
-
-Box intersection(Box a, Box b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-Box union_of(Box a, Box b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-long area(Box b) { return is_empty(b) ? 0 : static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); }
-
-Box whole_view(const PixelView& view) { return {0, 0, view.width, view.height}; }
-
-void assert_valid([[maybe_unused]] const PixelView& view) {
-    assert(view.width >= 0 && view.height >= 0 && view.stride >= view.width);
-    assert(view.pixels != nullptr || view.width * view.height == 0);
-}
 
 // Where painting goes: the view's pixels, and of those only the ones inside `clip`, which lies within the view.
 struct Canvas {
@@ -215,7 +198,7 @@ const QuarterCircle& quarter_circle() {
     static const QuarterCircle quarter = [] {
         QuarterCircle q;
         for (int i = 0; i <= CIRCLE_SEGMENTS / 4; ++i) {
-            const double a = 2.0 * M_PI * i / CIRCLE_SEGMENTS;
+            const double a = 2.0 * std::numbers::pi * i / CIRCLE_SEGMENTS;
             q.cos[i] = std::cos(a);
             q.sin[i] = std::sin(a);
         }
@@ -407,53 +390,6 @@ void clear(const Canvas& canvas, std::uint32_t colour) {
     if (!is_empty(b)) fill_rows(row_of(canvas, b.y0) + b.x0, canvas.view.stride, b.x1 - b.x0, b.y1 - b.y0, colour);
 }
 
-// Every pixel that the command can paint, or more, but never less.
-Box reach_of(const DrawList& list, const DrawCmd& cmd, const PixelView& view) {
-    switch (cmd.shape) {
-        case Shape::Clear: return whole_view(view);
-        case Shape::FillRect:
-        case Shape::RectOutline: return pixel_box(cmd.p0, cmd.p1);
-        case Shape::FillCircle: return circle_reach(cmd);
-        case Shape::FillTriangle: {
-            std::array<Vector2, 3> v{};
-            return triangle_corners(cmd, v) ? triangle_reach(v) : Box{};
-        }
-        case Shape::Text: return text_reach(list, cmd);
-    }
-    return whole_view(view);
-}
-
-// Equal commands paint equal pixels; a text is compared by what it says, not by where the list keeps it.
-bool same_command(const DrawList& a, const DrawCmd& x, const DrawList& b, const DrawCmd& y) {
-    if (x.shape != y.shape || x.color != y.color || x.p0 != y.p0 || x.p1 != y.p1 || x.p2 != y.p2 || x.value != y.value)
-        return false;
-    return x.shape != Shape::Text || text_of(a, x) == text_of(b, y);
-}
-
-// Adds a box, merging it with those it overlaps, and with the nearest one when there is no room left.
-void add_damage(Damage& damage, Box b) {
-    if (is_empty(b)) return;
-    for (;;) {
-        int merge = -1;
-        for (int k = 0; k < damage.count && merge < 0; ++k)
-            if (!is_empty(intersection(damage.boxes[k], b))) merge = k;
-        if (merge < 0 && damage.count < Damage::MAX_BOXES) break;
-        if (merge < 0) {
-            long least = -1;
-            for (int k = 0; k < damage.count; ++k) {
-                const long growth = area(union_of(damage.boxes[k], b)) - area(damage.boxes[k]);
-                if (least < 0 || growth < least) {
-                    least = growth;
-                    merge = k;
-                }
-            }
-        }
-        b = union_of(b, damage.boxes[merge]);
-        damage.boxes[merge] = damage.boxes[--damage.count];
-    }
-    damage.boxes[damage.count++] = b;
-}
-
 }  // namespace
 
 std::uint32_t to_pixel(Rgba c) { return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b); }
@@ -464,7 +400,7 @@ void rasterize(const DrawList& list, PixelView view) {
 }
 
 void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> boxes) {
-    assert_valid(view);
+    assert(is_valid(view));
     for (std::size_t k = 0; k < boxes.size(); ++k)
         for (std::size_t l = k + 1; l < boxes.size(); ++l) assert(is_empty(intersection(boxes[k], boxes[l])));
     if (boxes.empty()) return;
@@ -491,55 +427,19 @@ void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> b
     }
 }
 
-Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view) {
-    assert_valid(view);
-    Damage damage;
-    const std::span<const DrawCmd> a = next.cmds, b = shown.cmds;
-    if (a.empty() || a.front().shape != Shape::Clear) {
-        damage.everything = true;
-        return damage;
-    }
-    const auto changed = [&](const DrawList& list, const DrawCmd& cmd) {
-        add_damage(damage, intersection(reach_of(list, cmd, view), whole_view(view)));
-    };
-    // Walks both lists side by side. Where they part, the nearest command that one list has and the other has a
-    // little further on joins them again: a pellet eaten is one command missing, a figure moved is a changed one.
-    // Every command that pairs with none may paint differently, and every pixel that none of those can reach is
-    // painted by the same commands in the same order.
-    constexpr std::size_t LOOKAHEAD = 8;
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (same_command(next, a[i], shown, b[j])) {
-            ++i, ++j;
-            continue;
+PixelBox reach_of(const DrawList& list, const DrawCmd& cmd, PixelView view) {
+    switch (cmd.shape) {
+        case Shape::Clear: return whole_view(view);
+        case Shape::FillRect:
+        case Shape::RectOutline: return pixel_box(cmd.p0, cmd.p1);
+        case Shape::FillCircle: return circle_reach(cmd);
+        case Shape::FillTriangle: {
+            std::array<Vector2, 3> v{};
+            return triangle_corners(cmd, v) ? triangle_reach(v) : Box{};
         }
-        std::size_t skip_a = 0, skip_b = 0;
-        for (std::size_t k = 1; k <= LOOKAHEAD && skip_a + skip_b == 0; ++k) {
-            if (i + k < a.size() && same_command(next, a[i + k], shown, b[j]))
-                skip_a = k;
-            else if (j + k < b.size() && same_command(next, a[i], shown, b[j + k]))
-                skip_b = k;
-        }
-        if (skip_a + skip_b == 0) skip_a = skip_b = 1;  // a command changed in place
-        for (; skip_a > 0; --skip_a) changed(next, a[i++]);
-        for (; skip_b > 0; --skip_b) changed(shown, b[j++]);
+        case Shape::Text: return text_reach(list, cmd);
     }
-    for (; i < a.size(); ++i) changed(next, a[i]);
-    for (; j < b.size(); ++j) changed(shown, b[j]);
-    // Beyond half the view, painting it all at once costs less than clipping every shape to the boxes.
-    long total = 0;
-    for (const Box& box : damage.used()) total += area(box);
-    if (2 * total > area(whole_view(view))) damage = Damage{.everything = true};
-    return damage;
-}
-
-Damage paint_changes(const DrawList& next, const DrawList* shown, PixelView view) {
-    const Damage damage = shown != nullptr ? find_damage(next, *shown, view) : Damage{.everything = true};
-    if (damage.everything)
-        rasterize(next, view);
-    else if (damage.count > 0)
-        rasterize(next, view, damage.used());
-    return damage;
+    return whole_view(view);
 }
 
 }  // namespace vimbra

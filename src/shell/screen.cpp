@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "raster/raster.hpp"
+#include "raster/damage.hpp"
 
 namespace vimbra {
 namespace {

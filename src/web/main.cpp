@@ -3,17 +3,15 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <cassert>
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "game/frame.hpp"
-#include "raster/raster.hpp"
+#include "raster/damage.hpp"
 
 // The page's title; the canvas's 2D context, and one ImageData over the module's pixel bytes, made once: the
 // module's memory never grows, so the view stays valid and a frame allocates nothing on the JavaScript side either.
@@ -37,19 +35,6 @@ namespace {
 // The duration of the first frame, and of the first after the page was hidden: one display period.
 constexpr float FIRST_FRAME_SECONDS = 1.0f / 60.0f;
 
-// KeyboardEvent.code names the key's position, whatever the layout prints on it.
-constexpr std::array<std::pair<std::string_view, Key>, 9> KEY_CODES{{
-    {"ArrowUp", Key::Up},
-    {"ArrowDown", Key::Down},
-    {"ArrowLeft", Key::Left},
-    {"ArrowRight", Key::Right},
-    {"KeyW", Key::W},
-    {"KeyA", Key::A},
-    {"KeyS", Key::S},
-    {"KeyD", Key::D},
-    {"KeyR", Key::R},
-}};
-
 struct Page {
     GameState state;
     FrameInput input;
@@ -65,20 +50,10 @@ struct Page {
 
 Page page;
 
-// The game's key for a KeyboardEvent.code, or false for keys it does not use.
-bool key_for(const char* code, Key& key) {
-    for (const auto& [name, k] : KEY_CODES)
-        if (name == code) {
-            key = k;
-            return true;
-        }
-    return false;
-}
-
 // True makes the browser skip the key's default action; only the game's keys, which would scroll the page.
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
     Key key{};
-    if (!key_for(event->code, key)) return EM_FALSE;
+    if (!key_named(event->code, &KeyNames::code, key)) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN)
         key_down(page.keys, key, event->repeat);
     else

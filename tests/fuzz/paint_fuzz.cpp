@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "guarded_view.hpp"
+#include "raster/damage.hpp"
 #include "raster/glyphs.hpp"
 #include "raster/raster.hpp"
 
