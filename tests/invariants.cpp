@@ -1,6 +1,7 @@
 #include "invariants.hpp"
 
 #include <cmath>
+#include <variant>
 
 #include "rules/movement.hpp"
 #include "rules/player.hpp"
@@ -19,6 +20,14 @@ std::vector<std::vector<bool>> nothing_eaten() {
     for (const auto& line : MAZE_LAYOUT) eaten.emplace_back(line.size(), false);
     return eaten;
 }
+
+// Every number that a command of each kind holds is finite.
+bool finite_shape(Clear) { return true; }
+bool finite_shape(const FillRect& r) { return finite(r.top_left) && finite(r.size); }
+bool finite_shape(const RectOutline& r) { return finite(r.top_left) && finite(r.size) && std::isfinite(r.thickness); }
+bool finite_shape(const FillCircle& c) { return finite(c.centre) && std::isfinite(c.radius); }
+bool finite_shape(const FillTriangle& t) { return finite(t.a) && finite(t.b) && finite(t.c); }
+bool finite_shape(const Text& t) { return finite(t.pen); }
 
 std::string check_figure(const char* name, const GameState& state, Vector2 p) {
     if (!finite(p)) return std::string(name) + " position is not finite";
@@ -69,7 +78,7 @@ std::string check_frame(InvariantChecker& checker, const GameState& before, cons
         return "score " + std::to_string(state.score) + " is not 10 per eaten pellet (" + std::to_string(eaten_now) +
                ")";
     for (const DrawCmd& cmd : list.cmds)
-        if (!finite(cmd.p0) || !finite(cmd.p1) || !finite(cmd.p2) || !std::isfinite(cmd.value))
+        if (!std::visit([](const auto& shape) { return finite_shape(shape); }, cmd.shape))
             return "a draw command holds a value that is not finite";
     return "";
 }

@@ -505,18 +505,6 @@ TEST(Raster, ShapesFarOffOrNotANumberStayInsideTheTarget) {
              draw_text(l, "Poäng", {0, 10}, 7, WHITE);
          },
          Paints::Nothing},
-        {"text of a size between two baked ones",
-         [](DrawList& l) {
-             draw_text(l, "Poäng", {0, 10}, SCORE_SIZE, WHITE);
-             l.cmds.back().value += 0.5f;
-         },
-         Paints::Nothing},
-        {"text of a size not a number",
-         [](DrawList& l) {
-             draw_text(l, "Poäng", {0, 10}, SCORE_SIZE, WHITE);
-             l.cmds.back().value = nan;
-         },
-         Paints::Nothing},
     };
     for (const Case& c : cases) {
         // Rows wider than the view and rows above and below it: a write past the view's edge lands in the guard.

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <variant>
 
 namespace vimbra {
 namespace {
@@ -11,9 +12,10 @@ using Box = PixelBox;
 
 // Equal commands paint equal pixels; a text is compared by what it says, not by where the list keeps it.
 bool same_command(const DrawList& a, const DrawCmd& x, const DrawList& b, const DrawCmd& y) {
-    if (x.shape != y.shape || x.color != y.color || x.p0 != y.p0 || x.p1 != y.p1 || x.p2 != y.p2 || x.value != y.value)
-        return false;
-    return x.shape != Shape::Text || text_of(a, x) == text_of(b, y);
+    const Text* tx = std::get_if<Text>(&x.shape);
+    const Text* ty = std::get_if<Text>(&y.shape);
+    if (tx == nullptr || ty == nullptr) return x == y;
+    return x.color == y.color && tx->pen == ty->pen && tx->size == ty->size && text_of(a, *tx) == text_of(b, *ty);
 }
 
 // Adds a box, merging it with those it overlaps, and with the nearest one when there is no room left.
@@ -46,7 +48,7 @@ Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view) 
     assert(is_valid(view));
     Damage damage;
     const std::span<const DrawCmd> a = next.cmds, b = shown.cmds;
-    if (a.empty() || a.front().shape != Shape::Clear) {
+    if (a.empty() || !std::holds_alternative<Clear>(a.front().shape)) {
         damage.everything = true;
         return damage;
     }

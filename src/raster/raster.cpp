@@ -7,10 +7,10 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <numbers>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "draw/text.hpp"
 #include "raster/glyphs.hpp"
@@ -167,20 +167,20 @@ void paint_row(const Canvas& canvas, int y, int x0, int x1, std::uint32_t colour
 
 // The pixels an outline leaves alone inside its rectangle `r`: those of the rectangle inset by half the thickness,
 // within `r`; an empty box at the bottom when the band covers it all. False when the outline paints nothing.
-bool outline_hole(const DrawCmd& cmd, Box r, Box& hole) {
-    const double band = 0.5 * static_cast<double>(cmd.value);
+bool outline_hole(const RectOutline& outline, Box r, Box& hole) {
+    const double band = 0.5 * static_cast<double>(outline.thickness);
     if (is_empty(r) || !(band > 0)) return false;
-    const double x = cmd.p0.x, y = cmd.p0.y;
-    hole = intersection(centres_within(x + band, y + band, x + cmd.p1.x - band, y + cmd.p1.y - band), r);
+    const double x = outline.top_left.x, y = outline.top_left.y;
+    hole = intersection(centres_within(x + band, y + band, x + outline.size.x - band, y + outline.size.y - band), r);
     if (is_empty(hole)) hole = {r.x0, r.y1, r.x0, r.y1};
     return true;
 }
 
 // The outline's band as up to four boxes that do not overlap, so that a translucent band blends once.
-void paint_outline(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour) {
-    const Box r = pixel_box(cmd.p0, cmd.p1);
+void paint_outline(const Canvas& canvas, const RectOutline& outline, std::uint32_t colour) {
+    const Box r = pixel_box(outline.top_left, outline.size);
     Box hole;
-    if (!outline_hole(cmd, r, hole)) return;
+    if (!outline_hole(outline, r, hole)) return;
     paint_box(canvas, {r.x0, r.y0, r.x1, hole.y0}, colour);
     paint_box(canvas, {r.x0, hole.y1, r.x1, r.y1}, colour);
     paint_box(canvas, {r.x0, hole.y0, hole.x0, hole.y1}, colour);
@@ -251,9 +251,10 @@ struct CirclePlace {
 };
 
 // False for a circle that cannot reach any target; far enough out, that also keeps the sums below within int.
-bool place_circle(const DrawCmd& cmd, CirclePlace& place) {
+bool place_circle(const FillCircle& circle, CirclePlace& place) {
     constexpr double LIMIT = 1 << 22;
-    const double cx = cmd.p0.x, cy = cmd.p0.y, radius = std::min(static_cast<double>(cmd.value), LIMIT);
+    const double cx = circle.centre.x, cy = circle.centre.y,
+                 radius = std::min(static_cast<double>(circle.radius), LIMIT);
     if (!(radius > 0 && std::fabs(cx) < LIMIT && std::fabs(cy) < LIMIT)) return false;
     place.ix = whole_floor(cx);
     place.iy = whole_floor(cy);
@@ -265,9 +266,9 @@ bool place_circle(const DrawCmd& cmd, CirclePlace& place) {
     return true;
 }
 
-void paint_circle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour, CircleShape& shape) {
+void paint_circle(const Canvas& canvas, const FillCircle& circle, std::uint32_t colour, CircleShape& shape) {
     CirclePlace c;
-    if (!place_circle(cmd, c)) return;
+    if (!place_circle(circle, c)) return;
     const Box& clip = canvas.clip;
     // A larger circle is rasterised as the same 20-gon, only without the shared shape.
     if (c.end_row - c.first_row > CircleShape::MAX_ROWS) {
@@ -286,9 +287,9 @@ void paint_circle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour
 }
 
 // Every pixel the circle can paint: no row is wider than the circle.
-Box circle_reach(const DrawCmd& cmd) {
+Box circle_reach(const FillCircle& circle) {
     CirclePlace c;
-    if (!place_circle(cmd, c)) return {};
+    if (!place_circle(circle, c)) return {};
     return {c.ix + whole_ceil(c.fx - c.radius - 0.5), c.iy + c.first_row, c.ix + whole_ceil(c.fx + c.radius - 0.5),
             c.iy + c.end_row};
 }
@@ -300,8 +301,8 @@ double cross(Vector2 a, Vector2 b, Vector2 p) {
 }
 
 // The triangle's corners, clockwise on screen (y pointing down); false when it has no area.
-bool triangle_corners(const DrawCmd& cmd, std::array<Vector2, 3>& v) {
-    v = {cmd.p0, cmd.p1, cmd.p2};
+bool triangle_corners(const FillTriangle& triangle, std::array<Vector2, 3>& v) {
+    v = {triangle.a, triangle.b, triangle.c};
     const double area = cross(v[0], v[1], v[2]);
     if (!(std::fabs(area) > 0)) return false;
     if (area < 0) std::swap(v[1], v[2]);
@@ -317,9 +318,9 @@ Box triangle_reach(const std::array<Vector2, 3>& v) {
 
 // A pixel belongs to the triangle when its centre is inside; centres on an edge go to the triangle on the edge's
 // top or left side only, so that two triangles sharing an edge neither overlap nor leave a gap.
-void paint_triangle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour) {
+void paint_triangle(const Canvas& canvas, const FillTriangle& triangle, std::uint32_t colour) {
     std::array<Vector2, 3> v{};
-    if (!triangle_corners(cmd, v)) return;
+    if (!triangle_corners(triangle, v)) return;
     // An edge is top or left when it runs up the screen, or along the top (left to right).
     std::array<bool, 3> top_left{};
     for (int i = 0; i < 3; ++i) {
@@ -347,25 +348,21 @@ void paint_triangle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colo
 
 // Calls `glyph_at(glyph, face, left, top)` for each glyph of a Text command, where it lands on the pixels.
 template <typename GlyphAt>
-void for_each_glyph(const DrawList& list, const DrawCmd& cmd, GlyphAt glyph_at) {
-    // Only a whole size can have been baked; anything else, not a number included, has no face.
-    const float size = cmd.value;
-    if (!(size >= 0 && size <= std::numeric_limits<std::uint16_t>::max())) return;
-    const auto whole_size = static_cast<std::uint16_t>(size);
-    const BakedFace* face = whole_size == size ? baked_face(whole_size) : nullptr;
+void for_each_glyph(const DrawList& list, const Text& text, GlyphAt glyph_at) {
+    const BakedFace* face = baked_face(text.size);
     if (face == nullptr) return;
-    const std::string_view text = text_of(list, cmd);
-    const int baseline = first_pixel(cmd.p0.y);
-    float pen = cmd.p0.x;
-    for (std::size_t pos = 0; pos < text.size(); pen += static_cast<float>(face->advance)) {
-        const BakedGlyph& glyph = baked_glyph(*face, next_codepoint(text, pos));
+    const std::string_view utf8 = text_of(list, text);
+    const int baseline = first_pixel(text.pen.y);
+    float pen = text.pen.x;
+    for (std::size_t pos = 0; pos < utf8.size(); pen += static_cast<float>(face->advance)) {
+        const BakedGlyph& glyph = baked_glyph(*face, next_codepoint(utf8, pos));
         glyph_at(glyph, *face, first_pixel(pen) + glyph.offset_x, baseline + glyph.offset_y);
     }
 }
 
-void paint_text(const Canvas& canvas, const DrawList& list, const DrawCmd& cmd, std::uint32_t colour) {
+void paint_text(const Canvas& canvas, const DrawList& list, const Text& text, std::uint32_t colour) {
     if ((colour >> 24) == 0) return;
-    for_each_glyph(list, cmd, [&](const BakedGlyph& glyph, const BakedFace& face, int left, int top) {
+    for_each_glyph(list, text, [&](const BakedGlyph& glyph, const BakedFace& face, int left, int top) {
         const Box b = clipped({left, top, left + glyph.width, top + glyph.height}, canvas);
         for (int y = b.y0; y < b.y1; ++y) {
             const std::uint8_t* coverage =
@@ -375,20 +372,61 @@ void paint_text(const Canvas& canvas, const DrawList& list, const DrawCmd& cmd, 
     });
 }
 
-Box text_reach(const DrawList& list, const DrawCmd& cmd) {
+Box text_reach(const DrawList& list, const Text& text) {
     Box reach;
-    for_each_glyph(list, cmd, [&](const BakedGlyph& glyph, const BakedFace&, int left, int top) {
+    for_each_glyph(list, text, [&](const BakedGlyph& glyph, const BakedFace&, int left, int top) {
         const Box b{left, top, left + glyph.width, top + glyph.height};
         if (!is_empty(b)) reach = is_empty(reach) ? b : union_of(reach, b);
     });
     return reach;
 }
 
+// What painting one command needs besides its arguments.
+struct Brush {
+    Canvas canvas;
+    std::uint32_t colour = 0;
+    const DrawList& list;
+    CircleShape& circle;  // the last circle's rows, for the next alike
+};
+
 // Sets every pixel in the clip, translucent colour or not: nothing underneath shows through a clear.
-void clear(const Canvas& canvas, std::uint32_t colour) {
-    const Box& b = canvas.clip;
-    if (!is_empty(b)) fill_rows(row_of(canvas, b.y0) + b.x0, canvas.view.stride, b.x1 - b.x0, b.y1 - b.y0, colour);
+void paint(const Brush& brush, Clear) {
+    const Box& b = brush.canvas.clip;
+    if (!is_empty(b))
+        fill_rows(row_of(brush.canvas, b.y0) + b.x0, brush.canvas.view.stride, b.x1 - b.x0, b.y1 - b.y0, brush.colour);
 }
+
+void paint(const Brush& brush, const FillRect& rect) {
+    paint_box(brush.canvas, pixel_box(rect.top_left, rect.size), brush.colour);
+}
+
+void paint(const Brush& brush, const RectOutline& outline) { paint_outline(brush.canvas, outline, brush.colour); }
+
+void paint(const Brush& brush, const FillCircle& circle) {
+    paint_circle(brush.canvas, circle, brush.colour, brush.circle);
+}
+
+void paint(const Brush& brush, const FillTriangle& triangle) { paint_triangle(brush.canvas, triangle, brush.colour); }
+
+void paint(const Brush& brush, const Text& text) { paint_text(brush.canvas, brush.list, text, brush.colour); }
+
+// Every pixel that each kind of command can paint, or more, but never less.
+Box shape_reach(const DrawList&, Clear, const PixelView& view) { return whole_view(view); }
+
+Box shape_reach(const DrawList&, const FillRect& rect, const PixelView&) { return pixel_box(rect.top_left, rect.size); }
+
+Box shape_reach(const DrawList&, const RectOutline& outline, const PixelView&) {
+    return pixel_box(outline.top_left, outline.size);
+}
+
+Box shape_reach(const DrawList&, const FillCircle& circle, const PixelView&) { return circle_reach(circle); }
+
+Box shape_reach(const DrawList&, const FillTriangle& triangle, const PixelView&) {
+    std::array<Vector2, 3> v{};
+    return triangle_corners(triangle, v) ? triangle_reach(v) : Box{};
+}
+
+Box shape_reach(const DrawList& list, const Text& text, const PixelView&) { return text_reach(list, text); }
 
 }  // namespace
 
@@ -415,31 +453,14 @@ void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> b
             const Canvas canvas{view, intersection(box, whole_view(view))};
             if (is_empty(intersection(reach, canvas.clip))) continue;
             if (!coloured) colour = to_pixel(cmd.color), coloured = true;
-            switch (cmd.shape) {
-                case Shape::Clear: clear(canvas, colour); break;
-                case Shape::FillRect: paint_box(canvas, pixel_box(cmd.p0, cmd.p1), colour); break;
-                case Shape::RectOutline: paint_outline(canvas, cmd, colour); break;
-                case Shape::FillCircle: paint_circle(canvas, cmd, colour, circle); break;
-                case Shape::FillTriangle: paint_triangle(canvas, cmd, colour); break;
-                case Shape::Text: paint_text(canvas, list, cmd, colour); break;
-            }
+            const Brush brush{canvas, colour, list, circle};
+            std::visit([&](const auto& shape) { paint(brush, shape); }, cmd.shape);
         }
     }
 }
 
 PixelBox reach_of(const DrawList& list, const DrawCmd& cmd, PixelView view) {
-    switch (cmd.shape) {
-        case Shape::Clear: return whole_view(view);
-        case Shape::FillRect:
-        case Shape::RectOutline: return pixel_box(cmd.p0, cmd.p1);
-        case Shape::FillCircle: return circle_reach(cmd);
-        case Shape::FillTriangle: {
-            std::array<Vector2, 3> v{};
-            return triangle_corners(cmd, v) ? triangle_reach(v) : Box{};
-        }
-        case Shape::Text: return text_reach(list, cmd);
-    }
-    return whole_view(view);
+    return std::visit([&](const auto& shape) { return shape_reach(list, shape, view); }, cmd.shape);
 }
 
 }  // namespace vimbra

@@ -8,8 +8,8 @@
 //   top. A thickness that is not positive paints nothing.
 // - A circle is the regular 20-gon with a corner on the +x axis and its corners on the circle.
 // - A glyph's baked bitmap lands as a rectangle at the pen would, by the same rule; each pixel's alpha is the
-//   bitmap's coverage times the colour's alpha, rounded to 8 bits. A text in a size that was not baked, or that is
-//   not a whole number, paints nothing.
+//   bitmap's coverage times the colour's alpha, rounded to 8 bits. A text in a size that was not baked paints
+//   nothing.
 // - Colours are rounded to 8 bits per channel, and blending is source over destination in straight alpha, each
 //   channel rounded to nearest: round((s a + d (255 - a)) / 255).
 // - Coordinates that are not numbers, infinite or far off paint at most what they cover, never outside the view.
