@@ -16,7 +16,7 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-FrameInput input(float dt = FRAME, Keys keys = {}) { return {.dt = dt, .keys = keys, .surface = {608, 416}}; }
+FrameInput input(float dt = FRAME, Keys keys = {}) { return {.dt = dt, .keys = keys}; }
 
 Keys pressed_r() { return {.held = key_bit(Key::R), .pressed = key_bit(Key::R)}; }
 Keys held_r() { return {.held = key_bit(Key::R), .pressed = 0}; }
@@ -130,7 +130,7 @@ TEST(Frame, EndScreensCentreTheirTextsFromMeasuredWidths) {
         const DrawCmd& band = list.cmds[list.cmds.size() - 3];
         const DrawCmd& title = list.cmds[list.cmds.size() - 2];
         const DrawCmd& prompt = list.cmds[list.cmds.size() - 1];
-        EXPECT_EQ(band, (DrawCmd{TRANSLUCENT_BLACK, FillRect{{0, 153}, {608, 110}}}));
+        EXPECT_EQ(band, (DrawCmd{TRANSLUCENT_BLACK, FillRect{{0, 153}, {input().surface.x, 110}}}));
         EXPECT_EQ(text_in(list, title), c.title);
         EXPECT_EQ(title.color, c.title_color);
         EXPECT_EQ(std::get<Text>(title.shape).size, 34);

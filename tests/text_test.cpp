@@ -84,7 +84,7 @@ TEST(BakedGlyphs, EveryTextSizeTheGameDrawsIsBakedWithItsMeasuredAdvance) {
         state.game_over = c.game_over;
         state.won = c.won;
         DrawList list;
-        run_frame(state, {.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}}, list);
+        run_frame(state, {.dt = 1.0f / 60.0f, .keys = {}}, list);
         for (const DrawCmd& cmd : list.cmds) {
             const Text* text = std::get_if<Text>(&cmd.shape);
             if (text == nullptr) continue;

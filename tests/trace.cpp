@@ -29,7 +29,7 @@ struct ScriptWriter {
 void hold(ScriptWriter& script, int frames, std::uint16_t keys, float dt = FRAME) {
     for (int i = 0; i < frames; ++i) {
         const auto pressed = static_cast<std::uint16_t>(keys & ~script.held);
-        script.frames.push_back({.dt = dt, .keys = {.held = keys, .pressed = pressed}, .surface = {608, 416}});
+        script.frames.push_back({.dt = dt, .keys = {.held = keys, .pressed = pressed}});
         script.held = keys;
     }
 }
