@@ -20,14 +20,23 @@ string(REGEX REPLACE "^Copyright \\(c\\) " "" VIMBRA_COPYRIGHT "${VIMBRA_COPYRIG
 # Every program carries its C++ runtime and threads inside it: nothing to install beside vimbra.exe.
 target_link_options(vimbra_options INTERFACE -static)
 
+# Wine runs the tests and the benchmarks' programs, in the build tree's own Wine prefix.
+set(VIMBRA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+set(VIMBRA_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${VIMBRA_WINE_RUN} @ONLY)
+# A launcher at `path` that runs the program of `target` under Wine, for the Linux programs that start a game by
+# its path: the e2e tests and bench/compare.
+function(vimbra_wine_launcher target path)
+  file(GENERATE OUTPUT ${path} CONTENT "#!/bin/sh\nexec ${VIMBRA_WINE_RUN} $<TARGET_FILE:${target}> \"$@\"\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra)
+
 if(BUILD_TESTING)
-  # Wine runs the tests, each in the build tree's own Wine prefix.
-  set(VIMBRA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${PROJECT_BINARY_DIR}/wine-run @ONLY)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VIMBRA_WINE_RUN})
   # Made once by the build, since a new prefix takes seconds; the tests are listed when ctest runs, not by the
   # build, which then needs no Wine.
-  add_custom_command(OUTPUT ${VIMBRA_WINEPREFIX}/.made COMMAND ${PROJECT_BINARY_DIR}/wine-run --version
+  add_custom_command(OUTPUT ${VIMBRA_WINEPREFIX}/.made COMMAND ${VIMBRA_WINE_RUN} --version
                      COMMENT "Making the tests' Wine prefix")
   add_custom_target(vimbra_wineprefix ALL DEPENDS ${VIMBRA_WINEPREFIX}/.made)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
