@@ -4,7 +4,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { serve } from './serve.mjs';
+import { serve } from '../../src/web/serve.mjs';
 import { launch, openGame, playToCapture, session } from './browser.mjs';
 
 const [site, rounds = '10'] = process.argv.slice(2);

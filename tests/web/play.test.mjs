@@ -2,7 +2,7 @@
 // pixel for pixel, what the desktop build renders for the same frame durations and keys.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { serve } from './serve.mjs';
+import { serve } from '../../src/web/serve.mjs';
 import {
   HEIGHT,
   WEB_DIR,
