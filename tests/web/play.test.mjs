@@ -7,6 +7,7 @@ import {
   HEIGHT,
   WEB_DIR,
   WIDTH,
+  assertSameAsDesktop,
   canvasPixels,
   launch,
   openGame,
@@ -14,6 +15,7 @@ import {
   playToCapture,
   reference,
   session,
+  stillHeld,
 } from './browser.mjs';
 
 let server;
@@ -30,21 +32,14 @@ after(async () => {
   server?.close();
 });
 
-async function play() {
-  const game = await openGame(browser, url);
+async function play(options) {
+  const game = await openGame(browser, url, options);
   return { game, play: session(game) };
 }
 
-// The canvas equals the desktop rendering after the frames played so far; returns the desktop's state.
-async function assertSameAsDesktop(game, frames, what) {
-  const expected = reference(frames);
-  const { count, first } = pixelDifference(await canvasPixels(game.page), expected.pixels);
-  assert.equal(count, 0, `${what}: ${count} pixels differ from the desktop's rendering, first at ${first}`);
-  return expected.state;
-}
-
 test('the page loads cleanly, with one 608 x 416 canvas centred on black', async () => {
-  const { game, play: s } = await play();
+  // A small desktop window, where one canvas pixel per CSS pixel is the sharp size that fits.
+  const { game, play: s } = await play({ viewport: { width: 640, height: 480 } });
   await s.step(500);
   const page = game.page;
   const layout = await page.evaluate(() => {
@@ -164,15 +159,6 @@ test('a capture shows the Defeat screen; an R held since before does nothing, a 
   assert.deepEqual(game.problems, []);
   await game.page.close();
 });
-
-// The frames with `name` added to the keys held from frame `from` on: what the game would see had a key stayed down.
-function stillHeld(frames, from, name) {
-  return frames.map((frame, i) => {
-    if (i < from) return frame;
-    const [dt, held, pressed] = frame.split(' ');
-    return `${dt} ${held === '-' ? name : `${name}+${held}`} ${pressed}`;
-  });
-}
 
 test('a blur releases a held key', async () => {
   const { game, play: s } = await play();
