@@ -5,7 +5,9 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
+import { serve } from '../../src/web/serve.mjs';
 
 export const WIDTH = 608;
 export const HEIGHT = 416;
@@ -22,6 +24,20 @@ export function launch() {
     // Chromium's sandbox refuses to start as root, which the test machines are.
     args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
   });
+}
+
+// Serves the page and starts Chromium before a file's tests, and stops both after them: `browser` and `url`.
+export function servePage() {
+  const served = {};
+  before(async () => {
+    ({ server: served.server, url: served.url } = await serve(WEB_DIR));
+    served.browser = await launch();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
 }
 
 // Runs before the page's own scripts: notes each touch point the page has seen change, so that a test can wait

@@ -1,9 +1,8 @@
 // The page on screens of every size: the canvas as large as fits, in whole device pixels per canvas pixel where
 // that is most of that size, recomputed when the viewport or the device pixel ratio changes; never a scrollbar.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { serve } from '../../src/web/serve.mjs';
-import { HEIGHT, WEB_DIR, WIDTH, canvasPixels, launch, openGame, pixelDifference } from './browser.mjs';
+import { test } from 'node:test';
+import { HEIGHT, WIDTH, canvasPixels, openGame, pixelDifference, servePage } from './browser.mjs';
 import { decodePng } from './png.mjs';
 
 const KEYBOARD_HELP = 'Piltangenter eller W A S D: styr · R: nytt spel';
@@ -24,19 +23,7 @@ const SCREENS = [
   { name: '320 x 240', screen: desktop(320, 240), from: desktop(1920, 1080) },
 ];
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await serve(WEB_DIR));
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servePage();
 
 // Where the page put the canvas and the help line, in CSS pixels, and whether anything could scroll.
 function layout(page) {
@@ -104,7 +91,7 @@ async function checkFit(page, { screen, whole, css, widthShare, heightShare }) {
 
 for (const fit of SCREENS) {
   test(`${fit.name}, loaded on it`, async () => {
-    const game = await openGame(browser, url, { viewport: fit.screen });
+    const game = await openGame(served.browser, served.url, { viewport: fit.screen });
     await game.page.evaluate(() => window.vimbraStep(100));
     await checkFit(game.page, fit);
     assert.deepEqual(game.problems, []);
@@ -112,7 +99,7 @@ for (const fit of SCREENS) {
   });
 
   test(`${fit.name}, resized into`, async () => {
-    const game = await openGame(browser, url, { viewport: fit.from });
+    const game = await openGame(served.browser, served.url, { viewport: fit.from });
     await game.page.evaluate(() => window.vimbraStep(100));
     await game.page.setViewport(fit.screen);
     await game.page.waitForFunction(

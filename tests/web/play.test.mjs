@@ -1,39 +1,25 @@
 // The web build in a real browser, frame for frame: every frame is stepped by hand and the canvas must equal,
 // pixel for pixel, what the desktop build renders for the same frame durations and keys.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { serve } from '../../src/web/serve.mjs';
+import { test } from 'node:test';
 import {
   HEIGHT,
-  WEB_DIR,
   WIDTH,
   assertSameAsDesktop,
   canvasPixels,
-  launch,
   openGame,
   pixelDifference,
   playToCapture,
   reference,
+  servePage,
   session,
   stillHeld,
 } from './browser.mjs';
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await serve(WEB_DIR));
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servePage();
 
 async function play(options) {
-  const game = await openGame(browser, url, options);
+  const game = await openGame(served.browser, served.url, options);
   return { game, play: session(game) };
 }
 

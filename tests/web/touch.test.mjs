@@ -1,9 +1,8 @@
 // Steering by touch on a phone, through real touch events: swipes hold the game's direction keys and a tap presses
 // R, so every frame must equal the desktop's rendering of the same keys.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { serve } from '../../src/web/serve.mjs';
-import { WEB_DIR, assertSameAsDesktop, launch, openGame, reference, session, stillHeld } from './browser.mjs';
+import { test } from 'node:test';
+import { assertSameAsDesktop, openGame, reference, servePage, session, stillHeld } from './browser.mjs';
 
 // Upright, where the canvas spans the page's width from y = 267 to 534 CSS pixels.
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -13,22 +12,10 @@ const ABOVE = [120, 120];
 const BELOW = [300, 700];
 const ON_HELP = [195, 555];
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await serve(WEB_DIR));
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servePage();
 
 async function play() {
-  const game = await openGame(browser, url, { viewport: PHONE });
+  const game = await openGame(served.browser, served.url, { viewport: PHONE });
   return { game, play: session(game) };
 }
 
