@@ -123,3 +123,16 @@ test('two fingers act as one: the first steers, the second is ignored', async ()
   assert.deepEqual(game.problems, []);
   await game.page.close();
 });
+
+test('a long press opens no menu over the game; a mouse still opens one', async () => {
+  const { game } = await play();
+  // Headless Chromium makes no long press of injected touches, so the menu's event is sent as the browser sends it.
+  const prevented = await game.page.evaluate(() =>
+    ['touch', 'pen', 'mouse'].map(
+      (pointerType) => !dispatchEvent(new PointerEvent('contextmenu', { pointerType, cancelable: true })),
+    ),
+  );
+  assert.deepEqual(prevented, [true, true, false]);
+  assert.deepEqual(game.problems, []);
+  await game.page.close();
+});
