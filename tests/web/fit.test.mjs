@@ -37,6 +37,7 @@ function layout(page) {
       canvas: box(document.getElementById('canvas')),
       help: box(document.getElementById('help')),
       helpText: document.getElementById('help').innerText,
+      helpCut: document.getElementById('help').scrollWidth > document.getElementById('help').clientWidth,
       rendering: getComputedStyle(document.getElementById('canvas')).imageRendering,
       page: [innerWidth, innerHeight],
       scroll: [root.scrollWidth - root.clientWidth, root.scrollHeight - root.clientHeight],
@@ -75,6 +76,7 @@ async function checkFit(page, { screen, whole, css, widthShare, heightShare }) {
   assert.ok(Math.abs(canvas.left - (screen.width - canvas.right)) < 8, `off centre: ${canvas.left}, ${canvas.right}`);
   assert.ok(help.top >= canvas.bottom && help.bottom <= screen.height, 'the help line goes under the canvas');
   assert.equal(l.helpText, screen.hasTouch ? TOUCH_HELP : KEYBOARD_HELP);
+  assert.equal(l.helpCut, false, 'the help line must fit the page');
   assert.equal(l.rendering, 'pixelated');
   const device = [canvas.width * l.dpr, canvas.height * l.dpr];
   assert.ok(Math.abs((device[0] * HEIGHT) / WIDTH - device[1]) <= 1, `out of proportion: ${device}`);
