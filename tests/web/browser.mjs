@@ -154,7 +154,8 @@ export function session(game) {
     if (!wait) return;
     const { x, y } = touchPoints.find((p) => p.id === id);
     const change = `${type.toLowerCase()} ${id} ${Math.round(x)} ${Math.round(y)}`;
-    await page.waitForFunction((from, c) => window.vimbraTouches.slice(from).includes(c), { polling: 10 }, seen, change);
+    const delivered = (from, c) => window.vimbraTouches.slice(from).includes(c);
+    await page.waitForFunction(delivered, { polling: 10 }, seen, change);
   };
   const points = () => [...fingers].map(([id, { x, y }]) => ({ id, x, y }));
   return {

@@ -25,9 +25,11 @@ requestAnimationFrame(() => document.getElementById('canvas').getContext('2d').f
 </script></body></html>
 `;
 
-// Notes, in ms since navigation started, when the page first asked for a frame (its set-up done), when that
-// frame's callback began, and when it returned, its canvas painted.
+// Notes, in ms since navigation started, when the module was ready (compiled and instantiated, before main), when
+// the page first asked for a frame (its set-up done), when that frame's callback began, and when it returned, its
+// canvas painted.
 const FIRST_FRAME_CLOCK = () => {
+  window.Module = { preRun: [() => (window.vimbraReady = performance.now())] };
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => {
     window.vimbraAsked ??= performance.now();
@@ -74,6 +76,7 @@ async function firstFrame(browser, url) {
     return {
       'page arrived': performance.getEntriesByType('navigation')[0].responseEnd,
       ...Object.fromEntries(files),
+      'module compiled and instantiated': window.vimbraReady,
       'first frame asked for': window.vimbraAsked,
       'first frame called': window.vimbraCalled,
       'first frame painted': window.vimbraFirstFrame,
@@ -110,7 +113,8 @@ async function startUp(browser, gameUrl, blankUrl) {
       `${blankTime.toFixed(1)} ms: ${(gameTime / blankTime).toFixed(2)} x`,
   );
   console.log('where the time goes, medians in ms since navigation started (game / blank page):');
-  for (const name of Object.keys(g).sort((x, y) => g[x] - g[y])) console.log(`  ${name}: ${g[name].toFixed(1)} / ${b[name]?.toFixed(1) ?? '-'}`);
+  for (const name of Object.keys(g).sort((x, y) => g[x] - g[y]))
+    console.log(`  ${name}: ${g[name].toFixed(1)} / ${b[name]?.toFixed(1) ?? '-'}`);
 }
 
 // Steps frames at 60 Hz and times each callback: frame procedure, damage, painting and putImageData.
