@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frame_log.hpp"
+#include "game/frame.hpp"
 #include "shell/screen.hpp"
 
 int main() {
@@ -14,8 +15,9 @@ int main() {
         return 1;
     }
     vimbra::prefer_native_framebuffer();
+    const vimbra::WindowSettings game = vimbra::window_settings();
     vimbra::Screen screen{.window = SDL_CreateWindow("Vimbra floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                                     608, 416, SDL_WINDOW_SHOWN)};
+                                                     game.width, game.height, SDL_WINDOW_SHOWN)};
     // The game's first frame is mostly dark blue; so is the floor's, so that both first frames show.
     vimbra::DrawList clear;
     vimbra::clear_surface(clear, vimbra::DARK_BLUE);

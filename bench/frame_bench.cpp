@@ -11,7 +11,9 @@ namespace {
 
 using namespace vimbra;
 
-constexpr FrameInput STEADY{.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}};
+const WindowSettings WINDOW = window_settings();
+const FrameInput STEADY{
+    .dt = 1.0f / 60.0f, .keys = {}, .surface = {static_cast<float>(WINDOW.width), static_cast<float>(WINDOW.height)}};
 
 void PlayingFrame(benchmark::State& bench) {
     GameState state;
@@ -35,10 +37,10 @@ void EndScreenFrame(benchmark::State& bench) {
 }
 BENCHMARK(EndScreenFrame);
 
-// One whole frame painted by the rasteriser into a 608 x 416 target in memory.
+// One whole frame painted by the rasteriser into a target of the window's size in memory.
 void PaintedFrame(benchmark::State& bench, bool game_over) {
     Offscreen target;
-    open_offscreen(target, 608, 416);
+    open_offscreen(target, WINDOW.width, WINDOW.height);
     GameState state;
     state.game_over = game_over;
     DrawList list;
@@ -54,7 +56,7 @@ BENCHMARK_CAPTURE(PaintedFrame, defeat_screen, true)->Unit(benchmark::kMicroseco
 // What a window pays per playing frame: the changes against the frame before it found, and only they painted.
 void DamagedFrame(benchmark::State& bench) {
     Offscreen target;
-    open_offscreen(target, 608, 416);
+    open_offscreen(target, WINDOW.width, WINDOW.height);
     GameState state;
     FrameInput input = STEADY;
     input.keys.held = key_bit(Key::Right);
