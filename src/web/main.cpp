@@ -25,6 +25,7 @@ EM_JS(void, vimbra_open_canvas, (const char* title, const void* bytes, int width
     const canvas = document.getElementById('canvas');
     canvas.width = width;
     canvas.height = height;
+    dispatchEvent(new Event('resize'));  // the page fits the canvas to the window by its size
     Module.vimbraContext = canvas.getContext('2d', {alpha : false});
     Module.vimbraImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, bytes, width * height * 4), width, height);
 });
