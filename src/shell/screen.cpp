@@ -23,7 +23,7 @@ void prefer_native_framebuffer() {
     if (driver != nullptr && std::string_view(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-bool present(Screen& screen, const DrawList& list, const DrawList* shown) {
+bool present(Screen& screen, FrameTail& tail) {
     SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
     if (surface == nullptr) return false;
     const Uint32 format = surface->format->format;
@@ -39,10 +39,10 @@ bool present(Screen& screen, const DrawList& list, const DrawList* shown) {
     const PixelView view = view_of(target);
     // Only what changed since the frame still in the target's pixels is painted and sent to the display: while
     // playing that is the figures, a pellet and the score, a few thousandths of the window.
-    const DrawList* still_shown = target == screen.painted ? shown : nullptr;
+    if (target != screen.painted) tail.pixels_show_shown = false;
     screen.painted = nullptr;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    const Damage damage = paint_changes(list, still_shown, view);
+    const Damage damage = paint_tail_frame(tail, view);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     screen.painted = target;
     if (!damage.everything && damage.count == 0) return true;  // a frozen scene: the window already shows it
