@@ -1,6 +1,7 @@
 // The floor for the game's figures: a bare SDL2 window of the game's size that only clears and presents, through
-// the same path to the display and with the same pacing as the game, one frame per refresh of its display. Writes
-// the duration of every frame on standard error when its window closes.
+// the same path to the display and with the same pacing as the game, one frame per refresh of its display. On a
+// desktop with a scale it opens at the game's enlarged size and clears and sends every pixel of it each frame.
+// Writes the duration of every frame on standard error when its window closes.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -14,8 +15,14 @@ int main() {
         return 1;
     }
     vimbra::prefer_native_framebuffer();
-    vimbra::Screen screen{.window = SDL_CreateWindow("Vimbra floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                                     608, 416, SDL_WINDOW_SHOWN)};
+    vimbra::WindowSettings settings = vimbra::window_settings();
+    settings.title = "Vimbra floor";
+    vimbra::Screen screen = vimbra::open_screen(settings);
+    if (screen.window == nullptr) {
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        return 1;
+    }
+    screen.factor = 1;  // a bare window: every pixel of it cleared at full size, nothing enlarged
     // The game's first frame is mostly dark blue; so is the floor's, so that both first frames show.
     vimbra::DrawList clear;
     vimbra::clear_surface(clear, vimbra::DARK_BLUE);
