@@ -33,11 +33,13 @@ struct XSettingsReader {
     bool most_significant_first = false;
 
     bool skip(std::size_t bytes) {
-        const std::size_t padded = (bytes + 3) / 4 * 4;
-        if (padded < bytes || padded > data.size() - at) return false;
-        at += padded;
+        if (bytes > data.size() - at) return false;
+        at += bytes;
         return true;
     }
+
+    // A text field and its padding to the next 4 bytes.
+    bool skip_padded(std::size_t bytes) { return skip(bytes) && skip((4 - bytes % 4) % 4); }
 
     std::optional<std::uint32_t> card(std::size_t bytes) {
         if (bytes > data.size() - at) return std::nullopt;
@@ -83,7 +85,7 @@ std::optional<std::int32_t> xsettings_integer(std::span<const unsigned char> dat
         const auto name_length = in.card(2);
         if (!type || !unused || !name_length || *name_length > data.size() - in.at) return std::nullopt;
         const std::string_view setting_name(reinterpret_cast<const char*>(data.data() + in.at), *name_length);
-        if (!in.skip(*name_length) || !in.card(4)) return std::nullopt;
+        if (!in.skip_padded(*name_length) || !in.card(4)) return std::nullopt;
         switch (*type) {
             case XSETTING_INTEGER: {
                 const auto value = in.card(4);
@@ -93,7 +95,7 @@ std::optional<std::int32_t> xsettings_integer(std::span<const unsigned char> dat
             }
             case XSETTING_STRING: {
                 const auto length = in.card(4);
-                if (!length || !in.skip(*length)) return std::nullopt;
+                if (!length || !in.skip_padded(*length)) return std::nullopt;
                 break;
             }
             case XSETTING_COLOUR:
