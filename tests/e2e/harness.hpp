@@ -24,6 +24,14 @@ struct XServer {
     pid_t pid = -1;
     std::string display;  // ":N"
     ::Display* x = nullptr;
+    pid_t settings_manager = -1;  // xsettingsd, when the desktop has XSETTINGS
+};
+
+// What a private X server shows the game: its screen, and the settings a desktop session would have left on it.
+struct Desktop {
+    std::string screen = "1024x768x24";
+    std::string resources{};  // merged into the root window's resource database with xrdb, such as "Xft.dpi: 192"
+    std::string xsettings{};  // served by xsettingsd while the server runs, such as "Gdk/WindowScalingFactor 2"
 };
 
 // One running game process and its top-level window.
@@ -53,15 +61,15 @@ struct Region {
     int x0 = 0, y0 = 0, x1 = 608, y1 = 416;
 };
 
-XServer start_x_server();
+XServer start_x_server(const Desktop& desktop = {});
 void stop_x_server(XServer& server);
 
 // How to start a program under test: the game itself by default.
 struct Launch {
     std::string binary = VIMBRA_BINARY;
     std::vector<std::string> wrapper{};  // such as valgrind and its options
-    std::string title = "Vimbra";      // of the window to wait for
-    Seconds patience = Seconds(10);    // for the first frame
+    std::string title = "Vimbra";        // of the window to wait for
+    Seconds patience = Seconds(10);      // for the first frame
 };
 
 // Starts the program on the server and waits until its window shows a first frame; the window then has the
