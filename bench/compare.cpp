@@ -1,5 +1,7 @@
 // Runs the game and the floor (a bare SDL2 window with the same path to the display and the same pacing) side by
-// side on private Xvfb servers, and prints each figure with its ratio to the floor.
+// side on private Xvfb servers, and prints each figure with its ratio to the floor. `vimbra_compare 2` does it on
+// desktops set to 200 % (a large screen with Xft.dpi 192), where the game enlarges its picture and the floor
+// clears and sends its whole enlarged window every frame.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +45,9 @@ std::pair<double, double> cpu_shares(pid_t a, pid_t b) {
     return {(cpu_seconds(a) - a0) / MEASURE_SECONDS, (cpu_seconds(b) - b0) / MEASURE_SECONDS};
 }
 
+// The desktop both programs run on, the same for both.
+Desktop desktop;
+
 struct Figures {
     double startup = 0, playing = 0, end_screen = 0, hidden = 0;
     long peak_kib = 0;
@@ -57,7 +62,7 @@ void stop(XServer& server, Game& program) {
 
 // One round: the game and the floor run side by side, each on its own X server.
 std::pair<Figures, Figures> measure_round(bool floor_first) {
-    XServer game_server = start_x_server(), floor_server = start_x_server();
+    XServer game_server = start_x_server(desktop), floor_server = start_x_server(desktop);
     Figures g, f;
     // Each starts alone on the machine, in turn; which goes first changes from round to round.
     const Launch floor_launch{.binary = VIMBRA_FLOOR_BINARY, .wrapper = {}, .title = "Vimbra floor"};
@@ -114,7 +119,7 @@ double percentile(std::vector<double> values, double share) {
 // One round of the spread figure: the game with its frame log and the floor run side by side, untouched, for
 // MEASURE_SECONDS after their first second.
 std::pair<std::vector<double>, std::vector<double>> spread_round(bool floor_first) {
-    XServer game_server = start_x_server(), floor_server = start_x_server();
+    XServer game_server = start_x_server(desktop), floor_server = start_x_server(desktop);
     const Launch game_launch{.binary = VIMBRA_TIMED_GAME_BINARY, .wrapper = {}, .title = "Vimbra"};
     const Launch floor_launch{.binary = VIMBRA_FLOOR_BINARY, .wrapper = {}, .title = "Vimbra floor"};
     Game game, floor;
@@ -134,7 +139,13 @@ void row(const char* what, double game, double floor, const char* unit, double s
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int factor = argc > 1 ? std::atoi(argv[1]) : 1;
+    if (factor < 1 || factor > 3) {
+        std::fprintf(stderr, "usage: %s [1|2|3]: the desktop's scale\n", argv[0]);
+        return 2;
+    }
+    if (factor > 1) desktop = {.screen = "3840x2400x24", .resources = "Xft.dpi: " + std::to_string(96 * factor)};
     Figures game{}, floor{};
     for (int round = 0; round < ROUNDS; ++round) {
         const auto [g, f] = measure_round(round % 2 == 1);
@@ -162,7 +173,8 @@ int main() {
         game_spread.insert(game_spread.end(), g.begin(), g.end());
         floor_spread.insert(floor_spread.end(), f.begin(), f.end());
     }
-    std::printf("Averages of %d rounds; CPU as a share of one core over %.0f s.\n\n", ROUNDS, MEASURE_SECONDS);
+    std::printf("Averages of %d rounds at %dx; CPU as a share of one core over %.0f s.\n\n", ROUNDS, factor,
+                MEASURE_SECONDS);
     std::printf("| %-34s | %14s | %14s | %5s |\n", "figure", "game", "floor (or playing)", "ratio");
     std::printf("|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(16, '-').c_str(), std::string(7, '-').c_str());
