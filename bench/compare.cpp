@@ -23,6 +23,11 @@ using namespace e2e;
 constexpr double MEASURE_SECONDS = 10;
 constexpr int ROUNDS = 4;  // even, so that each program starts first as often as the other
 
+// The bench programs are built beside this one, and the game at the top of the build tree.
+std::filesystem::path beside_me(const std::string& name) {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
+}
+
 // Time a process has run on a CPU, all its threads together, in seconds. The scheduler counts it in nanoseconds;
 // the clock ticks of /proc/PID/stat would leave a tenth of the figure to rounding.
 double cpu_seconds(pid_t pid) {
@@ -65,7 +70,7 @@ std::pair<Figures, Figures> measure_round(bool floor_first) {
     XServer game_server = start_x_server(desktop), floor_server = start_x_server(desktop);
     Figures g, f;
     // Each starts alone on the machine, in turn; which goes first changes from round to round.
-    const Launch floor_launch{.binary = VIMBRA_FLOOR_BINARY, .wrapper = {}, .title = "Vimbra floor"};
+    const Launch floor_launch{.binary = beside_me("vimbra_floor"), .wrapper = {}, .title = "Vimbra floor"};
     Game floor, game;
     const auto start_floor = [&] {
         floor = start_game(floor_server, floor_launch);
@@ -120,8 +125,8 @@ double percentile(std::vector<double> values, double share) {
 // MEASURE_SECONDS after their first second.
 std::pair<std::vector<double>, std::vector<double>> spread_round(bool floor_first) {
     XServer game_server = start_x_server(desktop), floor_server = start_x_server(desktop);
-    const Launch game_launch{.binary = VIMBRA_TIMED_GAME_BINARY, .wrapper = {}, .title = "Vimbra"};
-    const Launch floor_launch{.binary = VIMBRA_FLOOR_BINARY, .wrapper = {}, .title = "Vimbra floor"};
+    const Launch game_launch{.binary = beside_me("vimbra_timed_game"), .wrapper = {}, .title = "Vimbra"};
+    const Launch floor_launch{.binary = beside_me("vimbra_floor"), .wrapper = {}, .title = "Vimbra floor"};
     Game game, floor;
     if (floor_first) floor = start_game(floor_server, floor_launch);
     game = start_game(game_server, game_launch);
@@ -146,6 +151,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (factor > 1) desktop = {.screen = "3840x2400x24", .resources = "Xft.dpi: " + std::to_string(96 * factor)};
+    // Unless the environment says otherwise: the game of this build tree, and its logs beside this program.
+    setenv("VIMBRA_BINARY", beside_me("../vimbra").c_str(), 0);
+    setenv("VIMBRA_ARTIFACTS", beside_me("").c_str(), 0);
     Figures game{}, floor{};
     for (int round = 0; round < ROUNDS; ++round) {
         const auto [g, f] = measure_round(round % 2 == 1);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "frame_log.hpp"
+#include "game/frame.hpp"
 #include "shell/screen.hpp"
 
 int main() {

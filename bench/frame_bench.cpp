@@ -12,7 +12,9 @@ namespace {
 
 using namespace vimbra;
 
-constexpr FrameInput STEADY{.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}};
+const WindowSettings WINDOW = window_settings();
+const FrameInput STEADY{
+    .dt = 1.0f / 60.0f, .keys = {}, .surface = {static_cast<float>(WINDOW.width), static_cast<float>(WINDOW.height)}};
 
 void PlayingFrame(benchmark::State& bench) {
     GameState state;
@@ -36,10 +38,10 @@ void EndScreenFrame(benchmark::State& bench) {
 }
 BENCHMARK(EndScreenFrame);
 
-// One whole frame painted by the rasteriser into a 608 x 416 target in memory.
+// One whole frame painted by the rasteriser into a target of the window's size in memory.
 void PaintedFrame(benchmark::State& bench, bool game_over) {
     Offscreen target;
-    open_offscreen(target, 608, 416);
+    open_offscreen(target, WINDOW.width, WINDOW.height);
     GameState state;
     state.game_over = game_over;
     DrawList list;
@@ -56,8 +58,8 @@ BENCHMARK_CAPTURE(PaintedFrame, defeat_screen, true)->Unit(benchmark::kMicroseco
 // desktop with a scale, painted at 1x and then enlarged into the window's pixels.
 void DamagedFrame(benchmark::State& bench, int factor) {
     Offscreen target, window;
-    open_offscreen(target, 608, 416);
-    open_offscreen(window, 608 * factor, 416 * factor);
+    open_offscreen(target, WINDOW.width, WINDOW.height);
+    open_offscreen(window, WINDOW.width * factor, WINDOW.height * factor);
     GameState state;
     FrameInput input = STEADY;
     input.keys.held = key_bit(Key::Right);
@@ -86,13 +88,13 @@ BENCHMARK_CAPTURE(DamagedFrame, at_2x, 2)->Unit(benchmark::kMicrosecond);
 // The whole frame enlarged into the window's pixels, as after the window was shown or exposed.
 void EnlargedWholeFrame(benchmark::State& bench, int factor) {
     Offscreen target, window;
-    open_offscreen(target, 608, 416);
-    open_offscreen(window, 608 * factor, 416 * factor);
+    open_offscreen(target, WINDOW.width, WINDOW.height);
+    open_offscreen(window, WINDOW.width * factor, WINDOW.height * factor);
     GameState state;
     DrawList list;
     run_frame(state, STEADY, list);
     render_offscreen(target, list);
-    const PixelBox whole{0, 0, 608, 416};
+    const PixelBox whole{0, 0, WINDOW.width, WINDOW.height};
     for (auto _ : bench) {
         enlarge(view_of(target), view_of(window), factor, std::span(&whole, 1));
         benchmark::DoNotOptimize(window.pixels.data());

@@ -91,6 +91,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Steer a yellow disc through a fixed maze w
 and D, and eat all 118 pellets while a red chaser follows you at half your
 speed. When it catches you, or when the last pellet is gone, the game stops
 under a message in Swedish; press R to play again.")
+set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -96,8 +96,8 @@ Window find_window(::Display* x, const std::string& title) {
 
 // A desktop setting's text in a file of the build folder, for the tool that puts it on the server.
 std::string settings_file(const XServer& server, const std::string& kind, const std::string& text) {
-    const std::string path = std::string(VIMBRA_E2E_ARTIFACTS) + "/" + kind + "-" + std::to_string(getpid()) +
-                             "-display" + server.display.substr(1) + ".txt";
+    const std::string path =
+        artifact_path(kind + "-" + std::to_string(getpid()) + "-display" + server.display.substr(1) + ".txt");
     std::ofstream(path) << text << '\n';
     return path;
 }
@@ -141,6 +141,17 @@ bool all_black(const Image& image) {
 }
 
 }  // namespace
+
+std::string game_binary() {
+    const char* binary = std::getenv("VIMBRA_BINARY");
+    require(binary != nullptr && *binary != '\0', "VIMBRA_BINARY names no game: run the tests through ctest");
+    return binary;
+}
+
+std::string artifact_path(const std::string& name) {
+    const char* folder = std::getenv("VIMBRA_ARTIFACTS");
+    return folder != nullptr && *folder != '\0' ? std::string(folder) + "/" + name : name;
+}
 
 XServer start_x_server(const Desktop& desktop) {
     int fds[2];
@@ -188,8 +199,8 @@ void stop_x_server(XServer& server) {
 Game spawn_game(const std::string& display, const Launch& launch) {
     Game game;
     static int serial = 0;
-    game.stderr_path = std::string(VIMBRA_E2E_ARTIFACTS) + "/game-stderr-" + std::to_string(getpid()) + "-" +
-                       std::to_string(serial++) + ".txt";
+    game.stderr_path =
+        artifact_path("game-stderr-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".txt");
     game.started = Clock::now();
     std::vector<std::string> argv = launch.wrapper;
     argv.push_back(launch.binary);
@@ -295,7 +306,7 @@ std::optional<Image> try_screenshot(const XServer& server, const Game& game) {
 }
 
 void save_png(const Image& image, const std::string& name) {
-    const std::string path = std::string(VIMBRA_E2E_ARTIFACTS) + "/" + name;
+    const std::string path = artifact_path(name);
     stbi_write_png(path.c_str(), image.width, image.height, 3, image.pixels.data(), image.width * 3);
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/frame.hpp"
+
 // Drives the real game binary in a real X11 window under Xvfb, as a player would.
 namespace e2e {
 
@@ -56,17 +58,23 @@ struct Blob {
     double x = 0, y = 0;
 };
 
-// A rectangle of the window, right and bottom edges excluded.
+// A rectangle of the window, right and bottom edges excluded; the whole window by default.
 struct Region {
-    int x0 = 0, y0 = 0, x1 = 608, y1 = 416;
+    int x0 = 0, y0 = 0, x1 = vimbra::window_settings().width, y1 = vimbra::window_settings().height;
 };
 
 XServer start_x_server(const Desktop& desktop = {});
 void stop_x_server(XServer& server);
 
+// The game under test: the program VIMBRA_BINARY names, which each test's CTest entry sets.
+std::string game_binary();
+// Where a test's pictures and logs go: the folder VIMBRA_ARTIFACTS names, or else the working folder, which CTest
+// makes the test's build folder.
+std::string artifact_path(const std::string& name);
+
 // How to start a program under test: the game itself by default.
 struct Launch {
-    std::string binary = VIMBRA_BINARY;
+    std::string binary = game_binary();
     std::vector<std::string> wrapper{};  // such as valgrind and its options
     std::string title = "Vimbra";        // of the window to wait for
     Seconds patience = Seconds(10);      // for the first frame

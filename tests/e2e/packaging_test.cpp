@@ -4,6 +4,7 @@
 #include "harness.hpp"
 // clang-format on
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,9 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SOURCE = VIMBRA_SOURCE_DIR;
-const fs::path PACKAGE_BUILD = SOURCE / "build-package";
-const fs::path ROOT = fs::path(VIMBRA_BUILD_DIR) / "package" / "root";
+// The package's build tree: CTest's own (VIMBRA_PACKAGE_DIR), or by hand the one scripts/package makes.
+fs::path package_build() {
+    const char* dir = std::getenv("VIMBRA_PACKAGE_DIR");
+    return dir != nullptr ? dir : "build-package";
+}
+
+const fs::path PACKAGE_BUILD = package_build();
+const fs::path ROOT = PACKAGE_BUILD / "unpacked";
 const fs::path DOC = ROOT / "usr/share/doc/vimbra";
 constexpr const char* APP_ID = "se.vimbra.Vimbra";
 constexpr const char* VERSION = VIMBRA_VERSION;
@@ -55,7 +61,7 @@ std::pair<int, int> png_size(const fs::path& path) {
 }
 
 // ctest builds the package once, with scripts/package (the test vimbra_package_build), before these run; run by
-// hand, they check whatever build-package holds.
+// hand, they check whatever the package's build tree holds.
 class Package : public ::testing::Test {
    protected:
     static void SetUpTestSuite() {

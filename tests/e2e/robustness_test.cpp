@@ -83,7 +83,7 @@ TEST_F(Robustness, SoakOfRandomKeysKeepsTheGameAliveAndItsMemoryFlat) {
 }
 
 TEST_F(Robustness, MemcheckFindsNoInvalidAccessOrDefiniteLeak) {
-    const std::string log = std::string(VIMBRA_E2E_ARTIFACTS) + "/memcheck.log";
+    const std::string log = artifact_path("memcheck.log");
     game = start_game(server, {.wrapper = {"valgrind", "--error-exitcode=99", "--num-callers=40", "--leak-check=full",
                                            "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
                                            "--suppressions=" VIMBRA_VALGRIND_SUPPRESSIONS, "--log-file=" + log},

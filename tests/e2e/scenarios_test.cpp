@@ -24,6 +24,7 @@ constexpr Rgb BLACK{0, 0, 0};
 // The mouth's wedge pulls the disc's centroid about 1.2 pixels away from where it opens.
 constexpr double MOUTH_SHIFT = 1.24;
 constexpr double SLACK = 3.0;  // pixels of tolerance for anything real time moves
+const vimbra::WindowSettings WINDOW = vimbra::window_settings();
 
 struct Facing {
     const char* name;
@@ -58,7 +59,7 @@ Player find_player(const Image& image) {
 }
 
 // The chaser's centre: the red body spans y - 13.88 to y + 7.88, so its centroid sits a little above.
-Blob find_chaser(const Image& image) { return find_colour(image, RED, {0, 32, 608, 416}); }
+Blob find_chaser(const Image& image) { return find_colour(image, RED, {0, 32, WINDOW.width, WINDOW.height}); }
 
 bool pellet_shown(const Image& image, std::size_t column, std::size_t row) {
     return is_colour(image.at(static_cast<int>(column) * 32 + 16, static_cast<int>(row) * 32 + 16), CREAM);
@@ -66,11 +67,13 @@ bool pellet_shown(const Image& image, std::size_t column, std::size_t row) {
 
 constexpr Rgb WALL_UNDER_BAND{0, 20, 43};  // dark blue seen through the band's 75 % black
 
-bool band_shown(const Image& image) { return find_colour(image, WALL_UNDER_BAND, {0, 153, 608, 263}, 4).count > 1000; }
+bool band_shown(const Image& image) {
+    return find_colour(image, WALL_UNDER_BAND, {0, 153, WINDOW.width, 263}, 4).count > 1000;
+}
 
 // The band with the red title on it (the chaser passing through the same rows has no band).
 bool defeat_shown(const Image& image) {
-    return band_shown(image) && find_colour(image, RED, {0, 170, 608, 210}).count > 200;
+    return band_shown(image) && find_colour(image, RED, {0, 170, WINDOW.width, 210}).count > 200;
 }
 
 // The state the game's own rules reach after `seconds` of steady 60 Hz frames with no key held, and the list of
@@ -193,8 +196,8 @@ TEST_P(OnDesktop, StartShowsTheWindowTheMazeAndBothFigures) {
 
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(server.x, game.window, &attributes));
-    EXPECT_EQ(attributes.width, 608 * factor);
-    EXPECT_EQ(attributes.height, 416 * factor);
+    EXPECT_EQ(attributes.width, WINDOW.width * factor);
+    EXPECT_EQ(attributes.height, WINDOW.height * factor);
     char* name = nullptr;
     ASSERT_TRUE(XFetchName(server.x, game.window, &name));
     EXPECT_STREQ(name, "Vimbra");
@@ -204,10 +207,10 @@ TEST_P(OnDesktop, StartShowsTheWindowTheMazeAndBothFigures) {
     ASSERT_TRUE(XGetWMNormalHints(server.x, game.window, &hints, &supplied));
     ASSERT_TRUE(hints.flags & PMinSize);
     ASSERT_TRUE(hints.flags & PMaxSize);
-    EXPECT_EQ(hints.min_width, 608 * factor);
-    EXPECT_EQ(hints.min_height, 416 * factor);
-    EXPECT_EQ(hints.max_width, 608 * factor);
-    EXPECT_EQ(hints.max_height, 416 * factor);
+    EXPECT_EQ(hints.min_width, WINDOW.width * factor);
+    EXPECT_EQ(hints.min_height, WINDOW.height * factor);
+    EXPECT_EQ(hints.max_width, WINDOW.width * factor);
+    EXPECT_EQ(hints.max_height, WINDOW.height * factor);
     // A desktop window lets the compositor keep compositing: no request to bypass it.
     Atom type = 0;
     int format = 0;
@@ -317,7 +320,7 @@ TEST_P(OnDesktop, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
     const Image caught = wait_for(20, defeat_shown);
     key_up(server, "s");
     ASSERT_TRUE(defeat_shown(caught)) << "the chaser never caught the player";
-    EXPECT_GT(find_colour(caught, WHITE, {0, 222, 608, 246}).count, 200) << "white prompt";
+    EXPECT_GT(find_colour(caught, WHITE, {0, 222, WINDOW.width, 246}).count, 200) << "white prompt";
 
     sleep_for(Seconds(0.2));
     const Image a = picture();

@@ -1,0 +1,36 @@
+# The programs that run while the game is built, or while it is tested, run on the machine that builds it. A
+# cross build (the browser's, for one) takes them from a build of this project for that machine, which it makes
+# first in host/ of its own tree, and uses them under the same target names as a native build does.
+# Each program by its place in the host build's tree: the glyph baker, the icon renderer and the browser tests'
+# reference renderer.
+set(VIMBRA_HOST_PROGRAMS tools/vimbra_bake_glyphs tools/vimbra_icon tests/web/vimbra_web_reference)
+set(VIMBRA_HOST_DIR ${PROJECT_BINARY_DIR}/host)
+
+set(host_targets)
+set(host_files)
+foreach(program IN LISTS VIMBRA_HOST_PROGRAMS)
+  get_filename_component(name ${program} NAME)
+  list(APPEND host_targets ${name})
+  list(APPEND host_files ${VIMBRA_HOST_DIR}/${program})
+endforeach()
+
+include(ExternalProject)
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+# Only its programs: the tests' folder is there for the reference renderer, without GoogleTest's tests.
+ExternalProject_Add(vimbra_host_build
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${VIMBRA_HOST_DIR}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+             -DVIMBRA_BENCHMARKS=OFF -DVIMBRA_WERROR=${VIMBRA_WERROR}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${VIMBRA_HOST_DIR} --target ${host_targets} --parallel ${cores}
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${host_files}
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD ON)
+
+foreach(program IN LISTS VIMBRA_HOST_PROGRAMS)
+  get_filename_component(name ${program} NAME)
+  add_executable(${name} IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${VIMBRA_HOST_DIR}/${program})
+  add_dependencies(${name} vimbra_host_build)
+endforeach()
