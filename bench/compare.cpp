@@ -22,6 +22,9 @@ using namespace e2e;
 
 constexpr double MEASURE_SECONDS = 10;
 constexpr int ROUNDS = 4;  // even, so that each program starts first as often as the other
+// A start takes a tenth of a second, and a busy machine moves it by as much: its median over many starts says more
+// than the average of the rounds above.
+constexpr int STARTUP_ROUNDS = 20;
 
 // The bench programs are built beside this one, and the game at the top of the build tree.
 std::filesystem::path beside_me(const std::string& name) {
@@ -95,6 +98,27 @@ std::pair<Figures, Figures> measure_round(bool floor_first) {
     stop(game_server, game);
     stop(floor_server, floor);
     return {g, f};
+}
+
+// Only the start-ups, side by side, each program starting first in every other round; the seconds of each.
+std::pair<std::vector<double>, std::vector<double>> startup_rounds() {
+    const Launch floor_launch{.binary = beside_me("vimbra_floor"), .wrapper = {}, .title = "Vimbra floor"};
+    std::vector<double> game_seconds, floor_seconds;
+    for (int round = 0; round < STARTUP_ROUNDS; ++round) {
+        XServer game_server = start_x_server(desktop), floor_server = start_x_server(desktop);
+        Game game, floor;
+        const auto start_floor = [&] {
+            floor = start_game(floor_server, floor_launch);
+            floor_seconds.push_back(elapsed(floor));
+        };
+        if (round % 2 == 1) start_floor();
+        game = start_game(game_server);
+        game_seconds.push_back(elapsed(game));
+        if (round % 2 == 0) start_floor();
+        stop(game_server, game);
+        stop(floor_server, floor);
+    }
+    return {game_seconds, floor_seconds};
 }
 
 // How far each frame of the measured seconds strayed from the period, |duration - period|, in seconds; read from
@@ -181,6 +205,7 @@ int main(int argc, char** argv) {
         game_spread.insert(game_spread.end(), g.begin(), g.end());
         floor_spread.insert(floor_spread.end(), f.begin(), f.end());
     }
+    const auto [game_starts, floor_starts] = startup_rounds();
     std::printf("Averages of %d rounds at %dx; CPU as a share of one core over %.0f s.\n\n", ROUNDS, factor,
                 MEASURE_SECONDS);
     std::printf("| %-34s | %14s | %14s | %5s |\n", "figure", "game", "floor (or playing)", "ratio");
@@ -193,6 +218,7 @@ int main(int argc, char** argv) {
     row("hidden against playing", game.hidden, game.playing, "%", 100);
     row("peak resident memory", static_cast<double>(game.peak_kib), static_cast<double>(floor.peak_kib), "KiB");
     row("start-up to first frame shown", game.startup, floor.startup, "ms", 1000);
+    row("start-up, median of 20 more starts", percentile(game_starts, 0.5), percentile(floor_starts, 0.5), "ms", 1000);
     row("frame duration off period, median", percentile(game_spread, 0.5), percentile(floor_spread, 0.5), "us", 1e6);
     row("frame duration off period, p99", percentile(game_spread, 0.99), percentile(floor_spread, 0.99), "us", 1e6);
     return 0;
