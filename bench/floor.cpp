@@ -24,9 +24,7 @@ int main() {
         return 1;
     }
     screen.factor = 1;  // a bare window: every pixel of it cleared at full size, nothing enlarged
-    // The game's first frame is mostly dark blue; so is the floor's, so that both first frames show.
-    vimbra::DrawList clear;
-    vimbra::clear_surface(clear, vimbra::DARK_BLUE);
+    vimbra::FrameTail tail;
     const auto period = vimbra::frame_period(vimbra::display_refresh_hz(SDL_GetWindowDisplayIndex(screen.window)));
     FrameLog log = start_frame_log(period);
     vimbra::FramePacer pacer = vimbra::start_pacing(period);
@@ -40,7 +38,12 @@ int main() {
                 write_frame_log(log);
                 return 0;
             }
-        if (!vimbra::present(screen, clear)) {
+        // The game's first frame is mostly dark blue; so is the floor's, so that both first frames show. Every
+        // frame is painted and sent whole.
+        vimbra::reset(tail.list);
+        vimbra::clear_surface(tail.list, vimbra::DARK_BLUE);
+        tail.pixels_show_shown = false;
+        if (!vimbra::present(screen, tail)) {
             std::fprintf(stderr, "%s\n", SDL_GetError());
             return 1;
         }

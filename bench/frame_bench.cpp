@@ -5,6 +5,7 @@
 #include <array>
 
 #include "game/frame.hpp"
+#include "raster/damage.hpp"
 #include "raster/enlarge.hpp"
 #include "raster/offscreen.hpp"
 
@@ -12,9 +13,8 @@ namespace {
 
 using namespace vimbra;
 
-const WindowSettings WINDOW = window_settings();
-const FrameInput STEADY{
-    .dt = 1.0f / 60.0f, .keys = {}, .surface = {static_cast<float>(WINDOW.width), static_cast<float>(WINDOW.height)}};
+constexpr WindowSettings WINDOW = window_settings();
+constexpr FrameInput STEADY{.dt = 1.0f / 60.0f, .keys = {}};
 
 void PlayingFrame(benchmark::State& bench) {
     GameState state;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "game/frame.hpp"
+#include "loop/frame_tail.hpp"
 #include "raster/offscreen.hpp"
 
 namespace {
@@ -25,25 +26,15 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace vimbra {
 namespace {
 
-constexpr FrameInput STEADY{.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}};
+constexpr FrameInput STEADY{.dt = 1.0f / 60.0f, .keys = {}};
 
-// Allocations made by `frames` frames of the state, each handed to `paint`, after a warm-up.
-template <typename Paint>
-long allocations_in(GameState& state, DrawList& list, int frames, Paint paint) {
-    for (int i = 0; i < 120; ++i) {
-        run_frame(state, STEADY, list);
-        paint(list);
-    }
+// Allocations made by `frames` steps of a frame, after a warm-up.
+template <typename Step>
+long allocations_in(int frames, Step step) {
+    for (int i = 0; i < 120; ++i) step();
     const long before = allocations;
-    for (int i = 0; i < frames; ++i) {
-        run_frame(state, STEADY, list);
-        paint(list);
-    }
+    for (int i = 0; i < frames; ++i) step();
     return allocations - before;
-}
-
-long allocations_in(GameState& state, DrawList& list, int frames) {
-    return allocations_in(state, list, frames, [](const DrawList&) {});
 }
 
 TEST(Allocations, SteadyPlayingAndEndScreenFramesMakeNone) {
@@ -59,33 +50,38 @@ TEST(Allocations, SteadyPlayingAndEndScreenFramesMakeNone) {
         state.game_over = c.game_over;
         state.won = c.won;
         DrawList list;
-        EXPECT_EQ(allocations_in(state, list, 600), 0) << c.what;
+        EXPECT_EQ(allocations_in(600, [&] { run_frame(state, STEADY, list); }), 0) << c.what;
         EXPECT_EQ(is_playing(state), !c.game_over && !c.won) << c.what;
     }
 }
 
 TEST(Allocations, PaintingSteadyFramesMakesNone) {
     Offscreen target;
-    ASSERT_TRUE(open_offscreen(target, 608, 416));
-    DrawList shown;
-    const auto whole = [&](const DrawList& list) { render_offscreen(target, list); };
-    // As the window does: only where the frame differs from the one before it.
-    const auto changes = [&](const DrawList& list) {
-        const Damage damage = find_damage(list, shown, view_of(target));
-        if (damage.everything)
-            render_offscreen(target, list);
-        else
-            rasterize(list, view_of(target), damage.used());
-        shown = list;  // both lists keep their capacity
-    };
+    ASSERT_TRUE(open_offscreen(target, window_settings().width, window_settings().height));
     for (const bool over : {false, true}) {
+        const char* what = over ? "Defeat screen" : "playing";
         GameState state;
         state.game_over = over;
         DrawList list;
-        EXPECT_EQ(allocations_in(state, list, 300, whole), 0) << (over ? "Defeat screen" : "playing") << ", whole";
+        EXPECT_EQ(allocations_in(300,
+                                 [&] {
+                                     run_frame(state, STEADY, list);
+                                     render_offscreen(target, list);
+                                 }),
+                  0)
+            << what << ", whole";
+        // As both platforms do: only where the frame differs from the one before it.
         state = GameState{};
         state.game_over = over;
-        EXPECT_EQ(allocations_in(state, list, 300, changes), 0) << (over ? "Defeat screen" : "playing") << ", changes";
+        FrameTail tail;
+        const FrameProcedure frame = [&](const FrameInput& input, DrawList& into) { run_frame(state, input, into); };
+        EXPECT_EQ(allocations_in(300,
+                                 [&] {
+                                     run_tail_frame(tail, STEADY, frame);
+                                     paint_tail_frame(tail, view_of(target));
+                                 }),
+                  0)
+            << what << ", changes";
     }
     close_offscreen(target);
 }

@@ -30,7 +30,7 @@ GameResult play_one_game(GameState& state, const Profile& profile, std::mt19937&
     GameResult result;
     float dt = 1.0f / 60.0f;  // the shell's first frame
     while (is_playing(state) && result.seconds < MAX_GAME_SECONDS) {
-        run_frame(state, {.dt = dt, .keys = autopilot_keys(pilot, state, dt), .surface = {608, 416}}, list);
+        run_frame(state, {.dt = dt, .keys = autopilot_keys(pilot, state, dt)}, list);
         ++result.frames;
         result.seconds += dt;
         dt = profile.fixed_dt > 0 ? profile.fixed_dt : jitter(random);
@@ -58,17 +58,10 @@ TEST_P(Autopilot, WinsTwiceInARowInOneStateRecord) {
                     result.seconds, result.frames);
 
         // The frozen Victory screen, then R: nothing of this game may reach the next one.
-        run_frame(state, {.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}}, list);
+        run_frame(state, {.dt = 1.0f / 60.0f, .keys = {}}, list);
         EXPECT_TRUE(state.won);
-        run_frame(state, {.dt = 1.0f / 60.0f, .keys = {key_bit(Key::R), key_bit(Key::R)}, .surface = {608, 416}}, list);
-        const GameState fresh;
-        EXPECT_FALSE(state.won);
-        EXPECT_FALSE(state.game_over);
-        EXPECT_EQ(state.score, fresh.score);
-        EXPECT_EQ(state.player_pos, fresh.player_pos);
-        EXPECT_EQ(state.player_dir, fresh.player_dir);
-        EXPECT_EQ(state.chaser_pos, fresh.chaser_pos);
-        EXPECT_EQ(state.grid.rows, fresh.grid.rows);
+        run_frame(state, {.dt = 1.0f / 60.0f, .keys = {key_bit(Key::R), key_bit(Key::R)}}, list);
+        EXPECT_TRUE(state == GameState{}) << "the new game differs from a fresh one";
     }
 }
 

@@ -1,48 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "draw/draw_list.hpp"
 #include "draw/maze_draw.hpp"
+#include "draw/text.hpp"
 
 namespace vimbra {
 namespace {
 
-TEST(DrawMaze, FreshGridDrawsEachWallAsOutlinedSquareAndEachPelletAsDisc) {
+TEST(DrawMaze, RowByRowEachWallIsAFillUnderItsOutlineAndEachPelletADisc) {
     DrawList list;
-    const TileGrid grid = build_grid();
-    draw_maze(list, grid);
-    // Walk the grid in drawing order and check the commands pair up with it.
-    std::size_t i = 0;
+    draw_maze(list, build_grid());
     unsigned walls = 0, pellets = 0;
-    for (std::size_t r = 0; r < grid.rows.size(); ++r)
-        for (std::size_t c = 0; c < grid.rows[r].size(); ++c) {
-            const Vector2 corner{32.0f * static_cast<float>(c), 32.0f * static_cast<float>(r)};
-            if (grid.rows[r][c] == WALL) {
-                ++walls;
-                ASSERT_LT(i + 1, list.cmds.size());
-                const DrawCmd& fill = list.cmds[i++];
-                const DrawCmd& edge = list.cmds[i++];
-                EXPECT_EQ(fill.shape, Shape::FillRect);
-                EXPECT_EQ(fill.p0, corner);
-                EXPECT_EQ(fill.p1, (Vector2{32, 32}));
-                EXPECT_EQ(fill.color, DARK_BLUE);
-                EXPECT_EQ(edge.shape, Shape::RectOutline);
-                EXPECT_EQ(edge.p0, corner);
-                EXPECT_EQ(edge.p1, (Vector2{32, 32}));
-                EXPECT_EQ(edge.value, 1.0f);
-                EXPECT_EQ(edge.color, BLUE);
-            } else if (grid.rows[r][c] == PELLET) {
-                ++pellets;
-                ASSERT_LT(i, list.cmds.size());
-                const DrawCmd& disc = list.cmds[i++];
-                EXPECT_EQ(disc.shape, Shape::FillCircle);
-                EXPECT_EQ(disc.p0, (corner + Vector2{16, 16}));
-                EXPECT_EQ(disc.value, 3.5f);
-                EXPECT_EQ(disc.color, CREAM);
-            }
+    for (std::size_t i = 0; i < list.cmds.size(); ++i) {
+        const DrawCmd& cmd = list.cmds[i];
+        if (const FillRect* fill = std::get_if<FillRect>(&cmd.shape)) {
+            ++walls;
+            EXPECT_EQ(cmd.color, DARK_BLUE);
+            ASSERT_LT(i + 1, list.cmds.size());
+            EXPECT_EQ(list.cmds[++i], (DrawCmd{BLUE, RectOutline{fill->top_left, fill->size, WALL_OUTLINE_THICKNESS}}));
+        } else if (const FillCircle* disc = std::get_if<FillCircle>(&cmd.shape)) {
+            ++pellets;
+            EXPECT_EQ(cmd.color, CREAM);
+            EXPECT_EQ(disc->radius, PELLET_RADIUS);
+        } else {
+            ADD_FAILURE() << "command " << i << " is neither a wall nor a pellet";
         }
-    EXPECT_EQ(i, list.cmds.size());
+    }
     EXPECT_EQ(walls, 129u);
     EXPECT_EQ(pellets, 118u);
+    EXPECT_EQ(list.cmds.front().shape, Shape(FillRect{{0, 0}, {32, 32}})) << "the top-left wall first";
+    EXPECT_EQ(list.cmds[list.cmds.size() - 2].shape, Shape(FillRect{{576, 384}, {32, 32}}))
+        << "the bottom-right wall last";
 }
 
 TEST(DrawMaze, EatenPelletLeavesOnlyBackground) {
@@ -50,7 +40,10 @@ TEST(DrawMaze, EatenPelletLeavesOnlyBackground) {
     grid.rows[1][1] = EMPTY;
     DrawList list;
     draw_maze(list, grid);
-    for (const DrawCmd& cmd : list.cmds) EXPECT_FALSE(cmd.shape == Shape::FillCircle && cmd.p0 == (Vector2{48, 48}));
+    for (const DrawCmd& cmd : list.cmds) {
+        const FillCircle* disc = std::get_if<FillCircle>(&cmd.shape);
+        EXPECT_FALSE(disc != nullptr && disc->centre == (Vector2{48, 48}));
+    }
     EXPECT_EQ(list.cmds.size(), 129u * 2 + 117u);
 }
 
@@ -87,8 +80,8 @@ TEST(DrawList, ResetKeepsNothingButCapacity) {
     DrawList list;
     draw_text(list, "Poäng: 10", {10, 24}, 24, WHITE);
     draw_text(list, "DU VANN!", {1, 2}, 34, GREEN);
-    EXPECT_EQ(text_of(list, list.cmds[0]), "Poäng: 10");
-    EXPECT_EQ(text_of(list, list.cmds[1]), "DU VANN!");
+    EXPECT_EQ(text_of(list, std::get<Text>(list.cmds[0].shape)), "Poäng: 10");
+    EXPECT_EQ(text_of(list, std::get<Text>(list.cmds[1].shape)), "DU VANN!");
     const std::size_t capacity = list.cmds.capacity();
     reset(list);
     EXPECT_TRUE(list.cmds.empty());

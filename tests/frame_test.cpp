@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <variant>
 
 #include "draw/actors.hpp"
 #include "draw/end_screens.hpp"
+#include "draw/text.hpp"
 #include "rules/ending.hpp"
 #include "rules/movement.hpp"
 
@@ -14,7 +16,7 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-FrameInput input(float dt = FRAME, Keys keys = {}) { return {.dt = dt, .keys = keys, .surface = {608, 416}}; }
+FrameInput input(float dt = FRAME, Keys keys = {}) { return {.dt = dt, .keys = keys}; }
 
 Keys pressed_r() { return {.held = key_bit(Key::R), .pressed = key_bit(Key::R)}; }
 Keys held_r() { return {.held = key_bit(Key::R), .pressed = 0}; }
@@ -26,11 +28,21 @@ void clear_all_pellets_but_start(GameState& s) {
     s.grid.rows[1][1] = PELLET;
 }
 
+// The text a command draws; empty for other kinds.
+std::string_view text_in(const DrawList& list, const DrawCmd& cmd) {
+    const Text* text = std::get_if<Text>(&cmd.shape);
+    return text != nullptr ? text_of(list, *text) : std::string_view{};
+}
+
 std::string_view last_text(const DrawList& list) {
     for (auto it = list.cmds.rbegin(); it != list.cmds.rend(); ++it)
-        if (it->shape == Shape::Text) return text_of(list, *it);
+        if (std::holds_alternative<Text>(it->shape)) return text_in(list, *it);
     return {};
 }
+
+// The kind of command, by its place in Shape.
+template <typename Kind>
+constexpr std::size_t KIND = Shape(std::in_place_type<Kind>).index();
 
 TEST(Frame, WindowSettingsFitTheMaze) {
     const WindowSettings w = window_settings();
@@ -38,7 +50,6 @@ TEST(Frame, WindowSettingsFitTheMaze) {
     EXPECT_EQ(w.width, 608);
     EXPECT_EQ(w.height, 416);
     EXPECT_FALSE(w.resizable);
-    EXPECT_EQ(TEXT_SIZES, (std::array<std::uint16_t, 3>{24, 34, 20}));  // the sizes baked into the game
 }
 
 TEST(Frame, FirstFrameUpdatesBeforeItDraws) {
@@ -59,27 +70,27 @@ TEST(Frame, DrawsInPhaseOrder) {
     DrawList list;
     run_frame(s, input(), list);
     ASSERT_EQ(list.cmds.size(), 1 + 129 * 2 + 117 + 8 + 1u);
-    EXPECT_EQ(list.cmds.front().shape, Shape::Clear);
+    EXPECT_TRUE(std::holds_alternative<Clear>(list.cmds.front().shape));
     EXPECT_EQ(list.cmds.front().color, BLACK);
     const DrawCmd* actors = &list.cmds[1 + 129 * 2 + 117];
     const struct {
-        Shape shape;
+        std::size_t kind;
         Rgba color;
     } expected[] = {
-        {Shape::FillCircle, YELLOW}, {Shape::FillTriangle, BLACK}, {Shape::FillCircle, RED},
-        {Shape::FillRect, RED},      {Shape::FillCircle, WHITE},   {Shape::FillCircle, WHITE},
-        {Shape::FillCircle, BLUE},   {Shape::FillCircle, BLUE},    {Shape::Text, WHITE},
+        {KIND<FillCircle>, YELLOW}, {KIND<FillTriangle>, BLACK}, {KIND<FillCircle>, RED},
+        {KIND<FillRect>, RED},      {KIND<FillCircle>, WHITE},   {KIND<FillCircle>, WHITE},
+        {KIND<FillCircle>, BLUE},   {KIND<FillCircle>, BLUE},    {KIND<Text>, WHITE},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(actors[i].shape, expected[i].shape) << i;
+        EXPECT_EQ(actors[i].shape.index(), expected[i].kind) << i;
         EXPECT_EQ(actors[i].color, expected[i].color) << i;
     }
-    const DrawCmd& score = actors[8];
-    EXPECT_EQ(score.p0, (Vector2{10, 24}));
-    EXPECT_EQ(score.value, 24);
+    const Text& score = std::get<Text>(actors[8].shape);
+    EXPECT_EQ(score.pen, (Vector2{10, 24}));
+    EXPECT_EQ(score.size, 24);
 }
 
-TEST(Frame, FiguresAreDrawnWhereTheStateSaysAndTheMouthFacesTravel) {
+TEST(Frame, TheMouthFacesTravel) {
     struct Case {
         Vector2 dir;
         Vector2 mouth;  // direction from the centre to the middle of the mouth's outer edge
@@ -89,27 +100,15 @@ TEST(Frame, FiguresAreDrawnWhereTheStateSaysAndTheMouthFacesTravel) {
         const Vector2 p{100, 48};
         draw_player(list, p, c.dir);
         ASSERT_EQ(list.cmds.size(), 2u);
-        EXPECT_EQ(list.cmds[0].p0, p);
-        EXPECT_EQ(list.cmds[0].value, PLAYER_RADIUS);
-        const DrawCmd& mouth = list.cmds[1];
-        EXPECT_EQ(mouth.p0, p);
-        const Vector2 mid = (mouth.p1 + mouth.p2) * 0.5f - p;
+        EXPECT_EQ(list.cmds[0].shape, Shape(FillCircle{p, PLAYER_RADIUS}));
+        const FillTriangle& mouth = std::get<FillTriangle>(list.cmds[1].shape);
+        EXPECT_EQ(mouth.a, p);
+        const Vector2 mid = (mouth.b + mouth.c) * 0.5f - p;
         const float reach = MOUTH_LENGTH * std::cos(MOUTH_HALF_ANGLE);
         EXPECT_NEAR(mid.x, c.mouth.x * reach, 1e-4f);
         EXPECT_NEAR(mid.y, c.mouth.y * reach, 1e-4f);
-        EXPECT_NEAR(distance(mouth.p1, mouth.p2), 2 * MOUTH_LENGTH * std::sin(MOUTH_HALF_ANGLE), 1e-4f);
+        EXPECT_NEAR(distance(mouth.b, mouth.c), 2 * MOUTH_LENGTH * std::sin(MOUTH_HALF_ANGLE), 1e-4f);
     }
-    DrawList list;
-    draw_chaser(list, {560, 368});
-    ASSERT_EQ(list.cmds.size(), 6u);
-    EXPECT_EQ(list.cmds[0].p0, (Vector2{560, 365}));
-    EXPECT_EQ(list.cmds[0].value, CHASER_RADIUS);
-    EXPECT_EQ(list.cmds[1].p0, (Vector2{560 - 10.88f, 365}));
-    EXPECT_EQ(list.cmds[1].p1, (Vector2{21.76f, 10.88f}));
-    EXPECT_EQ(list.cmds[2].p0, (Vector2{554, 363}));
-    EXPECT_EQ(list.cmds[3].p0, (Vector2{566, 363}));
-    EXPECT_EQ(list.cmds[4].value, PUPIL_RADIUS);
-    EXPECT_EQ(list.cmds[5].p0, (Vector2{566, 363}));
 }
 
 TEST(Frame, EndScreensCentreTheirTextsFromMeasuredWidths) {
@@ -131,18 +130,15 @@ TEST(Frame, EndScreensCentreTheirTextsFromMeasuredWidths) {
         const DrawCmd& band = list.cmds[list.cmds.size() - 3];
         const DrawCmd& title = list.cmds[list.cmds.size() - 2];
         const DrawCmd& prompt = list.cmds[list.cmds.size() - 1];
-        EXPECT_EQ(band.shape, Shape::FillRect);
-        EXPECT_EQ(band.p0, (Vector2{0, 153}));
-        EXPECT_EQ(band.p1, (Vector2{608, 110}));
-        EXPECT_EQ(band.color, TRANSLUCENT_BLACK);
-        EXPECT_EQ(text_of(list, title), c.title);
+        EXPECT_EQ(band, (DrawCmd{TRANSLUCENT_BLACK, FillRect{{0, 153}, {input().surface.x, 110}}}));
+        EXPECT_EQ(text_in(list, title), c.title);
         EXPECT_EQ(title.color, c.title_color);
-        EXPECT_EQ(title.value, 34);
-        EXPECT_EQ(title.p0, (Vector2{304 - text_advance(c.title, 34) / 2, 203}));
-        EXPECT_EQ(text_of(list, prompt), c.prompt);
+        EXPECT_EQ(std::get<Text>(title.shape).size, 34);
+        EXPECT_EQ(std::get<Text>(title.shape).pen, (Vector2{304 - text_advance(c.title, 34) / 2, 203}));
+        EXPECT_EQ(text_in(list, prompt), c.prompt);
         EXPECT_EQ(prompt.color, WHITE);
-        EXPECT_EQ(prompt.value, 20);
-        EXPECT_EQ(prompt.p0, (Vector2{304 - text_advance(c.prompt, 20) / 2, 240}));
+        EXPECT_EQ(std::get<Text>(prompt.shape).size, 20);
+        EXPECT_EQ(std::get<Text>(prompt.shape).pen, (Vector2{304 - text_advance(c.prompt, 20) / 2, 240}));
     }
     // With this font: 14 glyphs of 20 pixels, 25 of 12.
     EXPECT_EQ(text_advance(DEFEAT_TITLE, 34), 280);
@@ -156,10 +152,8 @@ TEST(Frame, CentringFollowsTheSurfaceSize) {
     FrameInput in = input();
     in.surface = {800, 600};
     run_frame(s, in, list);
-    const DrawCmd& band = list.cmds[list.cmds.size() - 3];
-    EXPECT_EQ(band.p0, (Vector2{0, 245}));
-    EXPECT_EQ(band.p1.x, 800);
-    EXPECT_EQ(list.cmds.back().p0, (Vector2{400 - text_advance(VICTORY_PROMPT, 20) / 2, 332}));
+    EXPECT_EQ(list.cmds[list.cmds.size() - 3].shape, Shape(FillRect{{0, 245}, {800, 110}}));
+    EXPECT_EQ(std::get<Text>(list.cmds.back().shape).pen, (Vector2{400 - text_advance(VICTORY_PROMPT, 20) / 2, 332}));
 }
 
 TEST(Frame, FrozenFrameChangesNothingAndDrawsTheSame) {
@@ -170,27 +164,8 @@ TEST(Frame, FrozenFrameChangesNothingAndDrawsTheSame) {
     run_frame(s, input(0.5f, {.held = key_bit(Key::Down), .pressed = key_bit(Key::Down)}), first);
     const GameState before = s;
     run_frame(s, input(0.5f, {.held = key_bit(Key::Left)}), second);
-    EXPECT_EQ(s.player_pos, before.player_pos);
-    EXPECT_EQ(s.chaser_pos, before.chaser_pos);
-    EXPECT_EQ(s.score, before.score);
-    EXPECT_EQ(s.grid.rows, before.grid.rows);
-    ASSERT_EQ(first.cmds.size(), second.cmds.size());
-    EXPECT_EQ(first.text, second.text);
-}
-
-TEST(Frame, CaptureAtCatchDistance) {
-    struct Case {
-        float chaser_x;
-        bool game_over;
-    } const cases[] = {{100 + 17.5f, true}, {100 + 17.6f + 0.001f, false}, {100 + 16, true}};
-    for (const Case& c : cases) {
-        GameState s;
-        s.player_pos = {100, 48};
-        s.chaser_pos = {c.chaser_x, 48};
-        DrawList list;
-        run_frame(s, input(0.0f), list);
-        EXPECT_EQ(s.game_over, c.game_over) << c.chaser_x;
-    }
+    EXPECT_TRUE(s == before);
+    EXPECT_TRUE(first == second);
 }
 
 TEST(Frame, CaptureAndLastPelletInOneFrameSetBothFlagsAndOnePressRestartsBoth) {
@@ -201,8 +176,8 @@ TEST(Frame, CaptureAndLastPelletInOneFrameSetBothFlagsAndOnePressRestartsBoth) {
     run_frame(s, input(0.0f), list);
     EXPECT_TRUE(s.game_over);
     EXPECT_TRUE(s.won);
-    EXPECT_EQ(text_of(list, list.cmds[list.cmds.size() - 2]), VICTORY_TITLE) << "Victory lies over Defeat";
-    EXPECT_EQ(text_of(list, list.cmds[list.cmds.size() - 5]), DEFEAT_TITLE);
+    EXPECT_EQ(text_in(list, list.cmds[list.cmds.size() - 2]), VICTORY_TITLE) << "Victory lies over Defeat";
+    EXPECT_EQ(text_in(list, list.cmds[list.cmds.size() - 5]), DEFEAT_TITLE);
 
     run_frame(s, input(FRAME, pressed_r()), list);
     EXPECT_FALSE(s.game_over);

@@ -24,7 +24,7 @@
 namespace vimbra {
 namespace {
 
-constexpr FrameInput STEADY{.dt = 1.0f / 60.0f, .keys = {}, .surface = {608.0f, 416.0f}};
+constexpr FrameInput STEADY{.dt = 1.0f / 60.0f, .keys = {}};
 
 // Runs `frames` frames holding `key`, and returns the last frame's list.
 DrawList hold(GameState& state, Key key, int frames) {
@@ -127,7 +127,7 @@ std::string colour_of(const std::uint8_t* rgba) {
 TEST_P(GoldenFrame, IsPaintedExactlyAsItsReviewedPicture) {
     const Scene& scene = GetParam();
     Offscreen target;
-    ASSERT_TRUE(open_offscreen(target, 608, 416));
+    ASSERT_TRUE(open_offscreen(target, window_settings().width, window_settings().height));
     render_offscreen(target, scene.frame());
     const std::string reference = std::string(VIMBRA_GOLDEN_FRAMES) + "/" + scene.name + ".png";
     if (std::getenv("VIMBRA_REGENERATE_FRAMES") != nullptr) {

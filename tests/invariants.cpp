@@ -1,6 +1,7 @@
 #include "invariants.hpp"
 
 #include <cmath>
+#include <variant>
 
 #include "rules/movement.hpp"
 #include "rules/player.hpp"
@@ -20,10 +21,13 @@ std::vector<std::vector<bool>> nothing_eaten() {
     return eaten;
 }
 
-bool same(const GameState& a, const GameState& b) {
-    return a.player_pos == b.player_pos && a.player_dir == b.player_dir && a.chaser_pos == b.chaser_pos &&
-           a.score == b.score && a.game_over == b.game_over && a.won == b.won && a.grid.rows == b.grid.rows;
-}
+// Every number that a command of each kind holds is finite.
+bool finite_shape(Clear) { return true; }
+bool finite_shape(const FillRect& r) { return finite(r.top_left) && finite(r.size); }
+bool finite_shape(const RectOutline& r) { return finite(r.top_left) && finite(r.size) && std::isfinite(r.thickness); }
+bool finite_shape(const FillCircle& c) { return finite(c.centre) && std::isfinite(c.radius); }
+bool finite_shape(const FillTriangle& t) { return finite(t.a) && finite(t.b) && finite(t.c); }
+bool finite_shape(const Text& t) { return finite(t.pen); }
 
 std::string check_figure(const char* name, const GameState& state, Vector2 p) {
     if (!finite(p)) return std::string(name) + " position is not finite";
@@ -50,10 +54,10 @@ std::string check_frame(InvariantChecker& checker, const GameState& before, cons
         checker.started = true;
     }
     if (restarts(before, input)) {
-        if (!same(state, GameState{})) return "R on an end screen did not start a fresh game";
+        if (state != GameState{}) return "R on an end screen did not start a fresh game";
         checker.eaten = nothing_eaten();
         ++checker.restarts;
-    } else if (!is_playing(before) && !same(state, before)) {
+    } else if (!is_playing(before) && state != before) {
         return "a frozen game changed without R";
     }
 
@@ -74,7 +78,7 @@ std::string check_frame(InvariantChecker& checker, const GameState& before, cons
         return "score " + std::to_string(state.score) + " is not 10 per eaten pellet (" + std::to_string(eaten_now) +
                ")";
     for (const DrawCmd& cmd : list.cmds)
-        if (!finite(cmd.p0) || !finite(cmd.p1) || !finite(cmd.p2) || !std::isfinite(cmd.value))
+        if (!std::visit([](const auto& shape) { return finite_shape(shape); }, cmd.shape))
             return "a draw command holds a value that is not finite";
     return "";
 }

@@ -21,15 +21,16 @@ struct Layer {
     int rank;  // a layer may include the layers of lower rank; the same rank is a sibling, not below
 };
 
-constexpr std::array<Layer, 8> LAYERS = {{
+constexpr std::array<Layer, 9> LAYERS = {{
     {"core", 0},
     {"maze", 1},
     {"rules", 2},
     {"draw", 3},
     {"game", 4},
     {"raster", 4},
-    {"shell", 5},
-    {"web", 5},
+    {"loop", 5},
+    {"shell", 6},
+    {"web", 6},
 }};
 
 struct Platform {

@@ -41,7 +41,7 @@ TEST(RandomPlay, EveryFrameKeepsTheRules) {
         Keys keys;
         for (int frame = 0; frame < FRAMES_PER_SEED; ++frame, ++frames) {
             keys = random_keys(random, keys);
-            const std::string fault = run_checked_frame(checker, state, {random_dt(random), keys, {608, 416}}, list);
+            const std::string fault = run_checked_frame(checker, state, {random_dt(random), keys}, list);
             ASSERT_EQ(fault, "") << "seed " << seed << ", frame " << frame;
         }
         games += checker.restarts;
@@ -69,7 +69,7 @@ class CheckerRestart : public ::testing::TestWithParam<RestartCase> {};
 TEST_P(CheckerRestart, IsAcceptedOnlyForROnAnEndScreen) {
     const RestartCase& c = GetParam();
     constexpr float FRAME = 1.0f / 60.0f;
-    const FrameInput right{.dt = FRAME, .keys = {.held = key_bit(Key::Right), .pressed = 0}, .surface = {608, 416}};
+    const FrameInput right{.dt = FRAME, .keys = {.held = key_bit(Key::Right), .pressed = 0}};
     InvariantChecker checker;
     GameState state;
     DrawList list;
@@ -86,7 +86,7 @@ TEST_P(CheckerRestart, IsAcceptedOnlyForROnAnEndScreen) {
     GameState after = before;
     switch (c.after) {
         case After::RealFrame: run_frame(after, input, list); break;
-        case After::RealFrameWithoutR: run_frame(after, {.dt = FRAME, .keys = {}, .surface = {608, 416}}, list); break;
+        case After::RealFrameWithoutR: run_frame(after, {.dt = FRAME, .keys = {}}, list); break;
         case After::FreshGame: after = GameState{}; break;
         case After::Unchanged: break;
     }

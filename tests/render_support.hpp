@@ -4,14 +4,18 @@
 
 #include <string>
 
+#include "game/frame.hpp"
 #include "raster/offscreen.hpp"
 
 namespace vimbra {
 
-// A 608 x 416 offscreen target, opened for each test.
+// The game's window.
+constexpr WindowSettings WINDOW = window_settings();
+
+// An offscreen target of the window's size, opened for each test.
 class OffscreenTest : public ::testing::Test {
    protected:
-    void SetUp() override { ASSERT_TRUE(open_offscreen(target, 608, 416)); }
+    void SetUp() override { ASSERT_TRUE(open_offscreen(target, WINDOW.width, WINDOW.height)); }
     void TearDown() override { close_offscreen(target); }
 
     // Saves the picture next to the tests, for looking at.

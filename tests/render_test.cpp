@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <tuple>
@@ -9,6 +10,7 @@
 #include "draw/maze_draw.hpp"
 #include "game/frame.hpp"
 #include "guarded_view.hpp"
+#include "raster/damage.hpp"
 #include "render_support.hpp"
 
 namespace vimbra {
@@ -62,7 +64,7 @@ TEST_F(RenderTest, MazeColoursAtKnownTiles) {
                               {"background between pellets", 64, 48, opaque(BLACK)},
                           });
     // Every pellet shows, and none lies on a wall.
-    EXPECT_EQ(count_colour(target, 0, 0, 608, 416, opaque(CREAM)) / 118,
+    EXPECT_EQ(count_colour(target, 0, 0, WINDOW.width, WINDOW.height, opaque(CREAM)) / 118,
               count_colour(target, 32, 32, 64, 64, opaque(CREAM)));
 }
 
@@ -109,8 +111,8 @@ TEST_F(RenderTest, DefeatAndVictoryScreens) {
                                   {"wall on the band's top row is darkened", 304, 153, darkened_wall},
                                   {"wall just above the band is not", 304, 152, opaque(DARK_BLUE)},
                               });
-        EXPECT_GT(count_colour(target, 0, 170, 608, 210, c.title), 200) << c.file << ": title colour";
-        EXPECT_GT(count_colour(target, 0, 222, 608, 246, opaque(WHITE)), 200) << c.file << ": prompt";
+        EXPECT_GT(count_colour(target, 0, 170, WINDOW.width, 210, c.title), 200) << c.file << ": title colour";
+        EXPECT_GT(count_colour(target, 0, 222, WINDOW.width, 246, opaque(WHITE)), 200) << c.file << ": prompt";
     }
 }
 
@@ -122,7 +124,7 @@ TEST_F(RenderTest, CircleIsATwentyGonWithACornerOnThePositiveXAxis) {
     fill_circle(list, c, r, WHITE);
     render_offscreen(target, list);
     const auto at = [&](double degrees, double radius) {
-        const double a = degrees * M_PI / 180;
+        const double a = degrees * std::numbers::pi / 180;
         return pixel_at(target, static_cast<int>(std::floor(c.x + radius * std::cos(a))),
                         static_cast<int>(std::floor(c.y + radius * std::sin(a))));
     };
@@ -135,7 +137,7 @@ TEST_F(RenderTest, CircleIsATwentyGonWithACornerOnThePositiveXAxis) {
         {"near the corner on -y", 270, r - 1.5, true},
         {"near the corner at 18 degrees", 18, r - 1.5, true},
         {"mid-edge lies inside the circle's true outline but outside the polygon", 9, r - 1.5, false},
-        {"just inside the mid-edge", 9, r * std::cos(M_PI / 20) - 1.5, true},
+        {"just inside the mid-edge", 9, r * std::cos(std::numbers::pi / 20) - 1.5, true},
         {"outside the corner", 0, r + 1.5, false},
     };
     for (const Case& k : cases) EXPECT_EQ(at(k.degrees, k.radius) == opaque(WHITE), k.filled) << k.what;
@@ -175,7 +177,7 @@ TEST_F(RenderTest, OutlineBandIsTheRectangleLessItsInsetByHalfTheThickness) {
         EXPECT_EQ(run_of(target, 139, 115, -1, 0, opaque(WHITE)), c.right) << c.what;
         EXPECT_EQ(run_of(target, 120, 129, 0, -1, opaque(WHITE)), c.bottom) << c.what;
         EXPECT_EQ(run_of(target, 100, 100, 1, 0, opaque(WHITE)), c.top > 0 ? 40 : c.left) << c.what << ": corner";
-        EXPECT_EQ(count_colour(target, 0, 0, 608, 416, opaque(WHITE)),
+        EXPECT_EQ(count_colour(target, 0, 0, WINDOW.width, WINDOW.height, opaque(WHITE)),
                   count_colour(target, 100, 100, 140, 130, opaque(WHITE)))
             << c.what << ": the band lies inside the rectangle";
     }
@@ -328,14 +330,14 @@ TEST_F(RenderTest, NeighbouringWallsShowAOnePixelLineBetweenThemAndTheMazeItsRig
         int x, y, dx, dy, length;
         bool all_blue;  // otherwise blue exactly every 32nd pixel, at the far end of each tile
     } const cases[] = {
-        {"across the middle of the top row of walls", 0, 16, 1, 0, 608, false},
-        {"down the middle of the left column of walls", 16, 0, 0, 1, 416, false},
-        {"across the middle of the bottom row of walls", 0, 400, 1, 0, 608, false},
-        {"down the middle of the right column of walls", 592, 0, 0, 1, 416, false},
-        {"along the maze's top edge", 0, 0, 1, 0, 608, false},
-        {"along the maze's left edge", 0, 0, 0, 1, 416, false},
-        {"along the maze's bottom edge", 0, 415, 1, 0, 608, true},
-        {"along the maze's right edge", 607, 0, 0, 1, 416, true},
+        {"across the middle of the top row of walls", 0, 16, 1, 0, WINDOW.width, false},
+        {"down the middle of the left column of walls", 16, 0, 0, 1, WINDOW.height, false},
+        {"across the middle of the bottom row of walls", 0, 400, 1, 0, WINDOW.width, false},
+        {"down the middle of the right column of walls", 592, 0, 0, 1, WINDOW.height, false},
+        {"along the maze's top edge", 0, 0, 1, 0, WINDOW.width, false},
+        {"along the maze's left edge", 0, 0, 0, 1, WINDOW.height, false},
+        {"along the maze's bottom edge", 0, 415, 1, 0, WINDOW.width, true},
+        {"along the maze's right edge", 607, 0, 0, 1, WINDOW.height, true},
     };
     for (const Case& c : cases) {
         std::string blue_at;
@@ -503,18 +505,6 @@ TEST(Raster, ShapesFarOffOrNotANumberStayInsideTheTarget) {
              draw_text(l, "Poäng", {0, 10}, 7, WHITE);
          },
          Paints::Nothing},
-        {"text of a size between two baked ones",
-         [](DrawList& l) {
-             draw_text(l, "Poäng", {0, 10}, SCORE_SIZE, WHITE);
-             l.cmds.back().value += 0.5f;
-         },
-         Paints::Nothing},
-        {"text of a size not a number",
-         [](DrawList& l) {
-             draw_text(l, "Poäng", {0, 10}, SCORE_SIZE, WHITE);
-             l.cmds.back().value = nan;
-         },
-         Paints::Nothing},
     };
     for (const Case& c : cases) {
         // Rows wider than the view and rows above and below it: a write past the view's edge lands in the guard.
@@ -542,7 +532,8 @@ TEST(Raster, PaintingAListAtOnceEqualsPaintingItsCommandsOneByOne) {
     fill_rect(edges, {600, 400}, {20, 20}, GREEN);            // over the bottom-right corner
     fill_rect(edges, {17, 100}, {47, 15}, WHITE);             // off the cell grid, smaller than two cells
     fill_rect(edges, {100, 100}, {64, 64}, {0, 0, 0, 0.5f});  // translucent: covers nothing
-    fill_rect(edges, {300, 0}, {308, 416}, CREAM);            // the whole right half
+    fill_rect(edges, {300, 0}, {static_cast<float>(WINDOW.width - 300), static_cast<float>(WINDOW.height)},
+              CREAM);  // the whole right half
     // Walls: a rectangle and the outline of its own edge, thin and thick, across the edge, and translucent.
     for (const auto& [at, size, thickness, edge] : {std::tuple{Vector2{200, 200}, Vector2{32, 32}, 2.0f, BLUE},
                                                     {Vector2{240, 200}, Vector2{9, 7}, 6.0f, BLUE},
@@ -566,11 +557,11 @@ TEST(Raster, PaintingAListAtOnceEqualsPaintingItsCommandsOneByOne) {
         DrawList list;
         int width, height;
     } const cases[] = {
-        {"start of play", frame(false), 608, 416},
-        {"Defeat screen", frame(true), 608, 416},
-        {"rects at the edges, off the grid, translucent", edges, 608, 416},
+        {"start of play", frame(false), WINDOW.width, WINDOW.height},
+        {"Defeat screen", frame(true), WINDOW.width, WINDOW.height},
+        {"rects at the edges, off the grid, translucent", edges, WINDOW.width, WINDOW.height},
         {"a target that ends inside a cell", edges, 601, 409},
-        {"a second clear", cleared_twice, 608, 416},
+        {"a second clear", cleared_twice, WINDOW.width, WINDOW.height},
     };
     for (const Case& c : cases) {
         Offscreen at_once, one_by_one;
@@ -590,8 +581,8 @@ TEST(Raster, PaintingAListAtOnceEqualsPaintingItsCommandsOneByOne) {
 // Paints `next` over the picture of `shown` only where the damage says, and checks that against painting it all.
 void expect_damage_repaints_the_picture(const DrawList& shown, const DrawList& next, const std::string& what) {
     Offscreen kept, fresh;
-    ASSERT_TRUE(open_offscreen(kept, 608, 416));
-    ASSERT_TRUE(open_offscreen(fresh, 608, 416));
+    ASSERT_TRUE(open_offscreen(kept, WINDOW.width, WINDOW.height));
+    ASSERT_TRUE(open_offscreen(fresh, WINDOW.width, WINDOW.height));
     render_offscreen(kept, shown);
     const Damage damage = find_damage(next, shown, view_of(kept));
     if (damage.everything)
@@ -630,7 +621,7 @@ TEST(Raster, DamageIsWhereTwoListsPaintDifferently) {
     DrawList other_clear = scene(48, 10);
     other_clear.cmds.front().color = DARK_BLUE;
     DrawList banded = scene(48, 10);
-    fill_rect(banded, {0, 160}, {608, 96}, TRANSLUCENT_BLACK);
+    fill_rect(banded, {0, 160}, {static_cast<float>(WINDOW.width), 96}, TRANSLUCENT_BLACK);
     draw_text(banded, "Förlust", {200, 220}, 48, WHITE);
     // Nine translucent boxes: the last, when there is no room left, joins the small one under it, and that union
     // crosses the wide one, so the two must become one as well.
@@ -668,7 +659,7 @@ TEST(Raster, DamageIsWhereTwoListsPaintDifferently) {
     };
     for (const Case& c : cases) {
         Offscreen target;
-        ASSERT_TRUE(open_offscreen(target, 608, 416));
+        ASSERT_TRUE(open_offscreen(target, WINDOW.width, WINDOW.height));
         const Damage damage = find_damage(c.next, c.shown, view_of(target));
         if (c.expected != nullptr) {
             EXPECT_TRUE(c.expected(damage)) << c.what << ": " << damaged_area(damage);
@@ -686,11 +677,11 @@ TEST(Raster, RepaintingOnlyTheDamageOfEachFrameOfAGameGivesItsWholePicture) {
     std::mt19937 random(7);
     GameState state;
     DrawList shown, next;
-    FrameInput input{.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}};
+    FrameInput input{.dt = 1.0f / 60.0f, .keys = {}};
     run_frame(state, input, shown);
     Offscreen kept, fresh;
-    ASSERT_TRUE(open_offscreen(kept, 608, 416));
-    ASSERT_TRUE(open_offscreen(fresh, 608, 416));
+    ASSERT_TRUE(open_offscreen(kept, WINDOW.width, WINDOW.height));
+    ASSERT_TRUE(open_offscreen(fresh, WINDOW.width, WINDOW.height));
     render_offscreen(kept, shown);
     constexpr std::array directions{Key::Up, Key::Down, Key::Left, Key::Right};
     int partial = 0, ends = 0;

@@ -205,7 +205,9 @@ TEST(Capture, StrictlyCloserThanTheCatchDistance) {
         Vector2 chaser;
         bool caught;
     } const cases[] = {
-        {{17.5f, 0}, true}, {{CATCH_DISTANCE, 0}, false}, {{0, 17.5f}, true}, {{0, 18}, false}, {{0, 0}, true},
+        {{17.5f, 0}, true}, {{CATCH_DISTANCE, 0}, false}, {{17.601f, 0}, false},
+        {{16, 0}, true},    {{0, 17.5f}, true},           {{0, 18}, false},
+        {{0, 0}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(is_caught({0, 0}, c.chaser), c.caught) << c.chaser.x << "," << c.chaser.y;
 }

@@ -1,7 +1,10 @@
+#include <variant>
+
 #include "draw/actors.hpp"
 #include "game/frame.hpp"
 #include "render_support.hpp"
 #include "draw/end_screens.hpp"
+#include "draw/text.hpp"
 #include "raster/glyphs.hpp"
 
 namespace vimbra {
@@ -81,11 +84,12 @@ TEST(BakedGlyphs, EveryTextSizeTheGameDrawsIsBakedWithItsMeasuredAdvance) {
         state.game_over = c.game_over;
         state.won = c.won;
         DrawList list;
-        run_frame(state, {.dt = 1.0f / 60.0f, .keys = {}, .surface = {608, 416}}, list);
+        run_frame(state, {.dt = 1.0f / 60.0f, .keys = {}}, list);
         for (const DrawCmd& cmd : list.cmds) {
-            if (cmd.shape != Shape::Text) continue;
-            const BakedFace* face = baked_face(static_cast<std::uint16_t>(cmd.value));
-            ASSERT_NE(face, nullptr) << c.what << ": size " << cmd.value;
+            const Text* text = std::get_if<Text>(&cmd.shape);
+            if (text == nullptr) continue;
+            const BakedFace* face = baked_face(text->size);
+            ASSERT_NE(face, nullptr) << c.what << ": size " << text->size;
             EXPECT_EQ(face->advance, glyph_advance(face->size)) << c.what;
         }
     }

@@ -2,42 +2,17 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
-#include <string_view>
+
+#include "frame_line.hpp"
 
 namespace vimbra {
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
-constexpr std::array<std::string_view, 9> KEY_NAMES = {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "R"};
 constexpr std::uint16_t NO_KEYS = 0;
 constexpr auto UP = key_bit(Key::Up), DOWN = key_bit(Key::Down), LEFT = key_bit(Key::Left), RIGHT = key_bit(Key::Right),
                W = key_bit(Key::W), A = key_bit(Key::A), S = key_bit(Key::S), D = key_bit(Key::D), R = key_bit(Key::R);
-
-std::string key_names(std::uint16_t bits) {
-    std::string names;
-    for (std::size_t k = 0; k < KEY_NAMES.size(); ++k)
-        if (bits & key_bit(static_cast<Key>(k))) {
-            if (!names.empty()) names += '+';
-            names += KEY_NAMES[k];
-        }
-    return names.empty() ? "-" : names;
-}
-
-bool parse_keys(const std::string& names, std::uint16_t& bits) {
-    bits = 0;
-    if (names == "-") return true;
-    std::istringstream in(names);
-    std::string name;
-    while (std::getline(in, name, '+')) {
-        std::size_t k = 0;
-        while (k < KEY_NAMES.size() && KEY_NAMES[k] != name) ++k;
-        if (k == KEY_NAMES.size()) return false;
-        bits |= key_bit(static_cast<Key>(k));
-    }
-    return bits != 0;
-}
 
 std::string hex(float value) {
     std::array<char, 32> text{};
@@ -54,7 +29,7 @@ struct ScriptWriter {
 void hold(ScriptWriter& script, int frames, std::uint16_t keys, float dt = FRAME) {
     for (int i = 0; i < frames; ++i) {
         const auto pressed = static_cast<std::uint16_t>(keys & ~script.held);
-        script.frames.push_back({.dt = dt, .keys = {.held = keys, .pressed = pressed}, .surface = {608, 416}});
+        script.frames.push_back({.dt = dt, .keys = {.held = keys, .pressed = pressed}});
         script.held = keys;
     }
 }
@@ -134,12 +109,7 @@ std::string trace_line(int frame, const FrameInput& input, const GameState& stat
 bool parse_trace_input(const std::string& line, FrameInput& input) {
     std::istringstream in(line);
     int frame = 0;
-    std::string dt, held, pressed;
-    if (!(in >> frame >> dt >> held >> pressed)) return false;
-    char* end = nullptr;
-    input.dt = std::strtof(dt.c_str(), &end);
-    if (end != dt.c_str() + dt.size()) return false;
-    return parse_keys(held, input.keys.held) && parse_keys(pressed, input.keys.pressed);
+    return in >> frame && read_frame_input(in, input);
 }
 
 }  // namespace vimbra

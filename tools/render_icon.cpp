@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <string>
+#include <variant>
 
 #include "draw/actors.hpp"
 #include "raster/offscreen.hpp"
@@ -21,11 +23,11 @@ DrawList icon(float size) {
     draw_player(list, {0, 0}, {1, 0});
     // The figure is drawn at the origin in game pixels; move and scale it into the icon.
     const Vector2 centre{size * 0.5f, size * 0.5f};
+    const auto place = [&](Vector2 p) { return centre + p * scale; };
     for (DrawCmd& cmd : list.cmds) {
-        cmd.p0 = centre + cmd.p0 * scale;
-        cmd.p1 = centre + cmd.p1 * scale;
-        cmd.p2 = centre + cmd.p2 * scale;
-        cmd.value *= scale;
+        if (auto* circle = std::get_if<FillCircle>(&cmd.shape))
+            *circle = {place(circle->centre), circle->radius * scale};
+        if (auto* t = std::get_if<FillTriangle>(&cmd.shape)) *t = {place(t->a), place(t->b), place(t->c)};
     }
     return list;
 }
@@ -44,23 +46,22 @@ std::string svg(const DrawList& list, float size) {
     for (const DrawCmd& cmd : list.cmds) {
         std::string points;
         const auto point = [&](Vector2 p) { points += std::to_string(p.x) + "," + std::to_string(p.y) + " "; };
-        switch (cmd.shape) {
-            case Shape::Clear:
-                out += "<rect width=\"100%\" height=\"100%\" fill=\"" + svg_colour(cmd.color) + "\"/>\n";
-                continue;
-            case Shape::FillCircle:
-                for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
-                    const double a = 2 * M_PI * i / CIRCLE_SEGMENTS;
-                    point({cmd.p0.x + cmd.value * static_cast<float>(std::cos(a)),
-                           cmd.p0.y + cmd.value * static_cast<float>(std::sin(a))});
-                }
-                break;
-            case Shape::FillTriangle:
-                point(cmd.p0);
-                point(cmd.p1);
-                point(cmd.p2);
-                break;
-            default: continue;  // the icon has no other shapes
+        if (std::holds_alternative<Clear>(cmd.shape)) {
+            out += "<rect width=\"100%\" height=\"100%\" fill=\"" + svg_colour(cmd.color) + "\"/>\n";
+            continue;
+        }
+        if (const auto* circle = std::get_if<FillCircle>(&cmd.shape)) {
+            for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
+                const double a = 2 * std::numbers::pi * i / CIRCLE_SEGMENTS;
+                point({circle->centre.x + circle->radius * static_cast<float>(std::cos(a)),
+                       circle->centre.y + circle->radius * static_cast<float>(std::sin(a))});
+            }
+        } else if (const auto* triangle = std::get_if<FillTriangle>(&cmd.shape)) {
+            point(triangle->a);
+            point(triangle->b);
+            point(triangle->c);
+        } else {
+            continue;  // the icon has no other shapes
         }
         out += "<polygon points=\"" + points + "\" fill=\"" + svg_colour(cmd.color) + "\"/>\n";
     }

@@ -5,16 +5,17 @@
 
 #include "draw/draw_list.hpp"
 #include "draw/font.hpp"
+#include "maze/maze.hpp"
 #include "rules/game_state.hpp"
 
 namespace vimbra {
 
-constexpr float PLAYER_RADIUS = 11.52f;
+constexpr float PLAYER_RADIUS = 0.36f * TILE_SIZE;
 constexpr float MOUTH_HALF_ANGLE = 0.45f;
-constexpr float MOUTH_LENGTH = 13.44f;
-constexpr float CHASER_RADIUS = 10.88f;
-constexpr float CHASER_BODY_HEIGHT = 10.88f;
-constexpr float CHASER_BODY_WIDTH = 21.76f;
+constexpr float MOUTH_LENGTH = 0.42f * TILE_SIZE;
+constexpr float CHASER_RADIUS = 0.34f * TILE_SIZE;
+constexpr float CHASER_BODY_HEIGHT = 0.34f * TILE_SIZE;
+constexpr float CHASER_BODY_WIDTH = 0.68f * TILE_SIZE;
 constexpr float CHASER_DOME_LIFT = 3.0f;
 constexpr float EYE_RADIUS = 4.0f;
 constexpr float PUPIL_RADIUS = 1.8f;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/vector2.hpp"
@@ -32,18 +33,61 @@ constexpr Rgba CREAM{1.00f, 0.90f, 0.70f, 1.00f};
 // Corners of the circle polygon; one corner lies on the +x axis.
 constexpr int CIRCLE_SEGMENTS = 20;
 
-enum class Shape : std::uint8_t { Clear, FillRect, RectOutline, FillCircle, FillTriangle, Text };
+// Each kind of drawing command with its own arguments.
 
-// One drawing primitive; which fields count depends on the shape.
+// Sets every pixel of the surface to the colour.
+struct Clear {
+    friend constexpr bool operator==(Clear, Clear) = default;
+};
+
+// An axis-aligned rectangle.
+struct FillRect {
+    Vector2 top_left;
+    Vector2 size;
+
+    friend constexpr bool operator==(FillRect, FillRect) = default;
+};
+
+// A rectangle's edge: a band of half the thickness inside it.
+struct RectOutline {
+    Vector2 top_left;
+    Vector2 size;
+    float thickness = 0.0f;
+
+    friend constexpr bool operator==(RectOutline, RectOutline) = default;
+};
+
+// A regular 20-gon with a corner on the +x axis.
+struct FillCircle {
+    Vector2 centre;
+    float radius = 0.0f;
+
+    friend constexpr bool operator==(FillCircle, FillCircle) = default;
+};
+
+struct FillTriangle {
+    Vector2 a, b, c;
+
+    friend constexpr bool operator==(FillTriangle, FillTriangle) = default;
+};
+
+// UTF-8 text in the built-in font at a whole pixel size, the pen starting on the baseline; the text is a slice of
+// DrawList::text.
+struct Text {
+    Vector2 pen;
+    std::uint16_t size = 0;
+    std::uint32_t begin = 0;
+    std::uint32_t length = 0;
+
+    friend constexpr bool operator==(Text, Text) = default;
+};
+
+using Shape = std::variant<Clear, FillRect, RectOutline, FillCircle, FillTriangle, Text>;
+
+// One drawing primitive.
 struct DrawCmd {
-    Shape shape = Shape::Clear;
     Rgba color;
-    Vector2 p0;                    // rect: top-left; circle: centre; triangle: first corner; text: pen on the baseline
-    Vector2 p1;                    // rect: width and height; triangle: second corner
-    Vector2 p2;                    // triangle: third corner
-    float value = 0.0f;            // outline: line thickness; circle: radius; text: pixel size
-    std::uint32_t text_begin = 0;  // text: UTF-8 slice of DrawList::text
-    std::uint32_t text_length = 0;
+    Shape shape;
 
     friend bool operator==(const DrawCmd&, const DrawCmd&) = default;
 };
@@ -78,18 +122,6 @@ void fill_triangle(DrawList& list, Vector2 a, Vector2 b, Vector2 c, Rgba color);
 void draw_text(DrawList& list, std::string_view utf8, Vector2 pen, std::uint16_t size, Rgba color);
 
 // The text of a Text command.
-std::string_view text_of(const DrawList& list, const DrawCmd& cmd);
-
-// Number of characters (code points) in UTF-8 text.
-std::size_t count_codepoints(std::string_view utf8);
-
-// Advance of one glyph at a pixel size: the font's hinted advance, a whole number of pixels.
-float glyph_advance(std::uint16_t size);
-
-// Advance width of a text: the sum of its glyph advances, without kerning.
-float text_advance(std::string_view utf8, std::uint16_t size, float scale = 1.0f);
-
-// Decodes the code point that starts at `pos` and moves `pos` past it; malformed bytes decode as U+FFFD.
-char32_t next_codepoint(std::string_view utf8, std::size_t& pos);
+std::string_view text_of(const DrawList& list, const Text& text);
 
 }  // namespace vimbra

@@ -1,5 +1,7 @@
 #include "draw/end_screens.hpp"
 
+#include "draw/text.hpp"
+
 namespace vimbra {
 namespace {
 

@@ -11,13 +11,6 @@
 
 namespace vimbra {
 
-WindowSettings window_settings() {
-    return {.title = "Vimbra",
-            .width = static_cast<int>(static_cast<float>(MAZE_LAYOUT[0].size()) * TILE_SIZE),
-            .height = static_cast<int>(static_cast<float>(MAZE_LAYOUT.size()) * TILE_SIZE),
-            .resizable = false};
-}
-
 void update_game(GameState& state, const FrameInput& input) {
     assert(is_playing(state));
     steer_player(state, input.keys, input.dt);

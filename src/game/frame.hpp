@@ -4,6 +4,7 @@
 
 #include "core/vector2.hpp"
 #include "draw/draw_list.hpp"
+#include "maze/maze.hpp"
 #include "rules/game_state.hpp"
 #include "rules/keys.hpp"
 
@@ -17,15 +18,21 @@ struct WindowSettings {
     bool resizable = false;
 };
 
+// The window the maze fills exactly: "Vimbra", 608 x 416, fixed size.
+constexpr WindowSettings window_settings() {
+    return {.title = "Vimbra",
+            .width = static_cast<int>(static_cast<float>(MAZE_LAYOUT[0].size()) * TILE_SIZE),
+            .height = static_cast<int>(static_cast<float>(MAZE_LAYOUT.size()) * TILE_SIZE),
+            .resizable = false};
+}
+
 // Everything the frame procedure learns from the platform.
 struct FrameInput {
     float dt = 1.0f / 60.0f;  // seconds, duration of the previous frame, never clamped
     Keys keys;
-    Vector2 surface{608.0f, 416.0f};  // drawing area in logical pixels
+    // Drawing area in logical pixels; the window's own unless the platform says otherwise.
+    Vector2 surface{static_cast<float>(window_settings().width), static_cast<float>(window_settings().height)};
 };
-
-// The window the maze fills exactly: "Vimbra", 608 x 416, fixed size.
-WindowSettings window_settings();
 
 // Moves both figures, eats, and runs the capture and win tests; only call while playing.
 void update_game(GameState& state, const FrameInput& input);

@@ -25,6 +25,8 @@ constexpr std::array<std::u32string_view, MAZE_ROWS> MAZE_LAYOUT = {
 // state copies as plain data and allocates nothing.
 struct TileGrid {
     std::array<std::array<char32_t, MAZE_COLUMNS>, MAZE_ROWS> rows{};
+
+    friend bool operator==(const TileGrid&, const TileGrid&) = default;
 };
 
 // Column and row of a tile, for writing into the grid.

@@ -7,10 +7,12 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <limits>
+#include <numbers>
 #include <span>
 #include <string_view>
+#include <variant>
 
+#include "draw/text.hpp"
 #include "raster/glyphs.hpp"
 
 namespace vimbra {
@@ -47,25 +49,6 @@ int whole_floor(double v) {
 int first_pixel(double v) { return whole_ceil(v - 0.5); }
 
 using Box = PixelBox;
-
-bool is_empty(Box b) { return b.x1 <= b.x0 || b.y1 <= b.y0; }
-
-Box intersection(Box a, Box b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-Box union_of(Box a, Box b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-long area(Box b) { return is_empty(b) ? 0 : static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); }
-
-Box whole_view(const PixelView& view) { return {0, 0, view.width, view.height}; }
-
-void assert_valid([[maybe_unused]] const PixelView& view) {
-    assert(view.width >= 0 && view.height >= 0 && view.stride >= view.width);
-    assert(view.pixels != nullptr || view.width * view.height == 0);
-}
 
 // Where painting goes: the view's pixels, and of those only the ones inside `clip`, which lies within the view.
 struct Canvas {
@@ -184,20 +167,20 @@ void paint_row(const Canvas& canvas, int y, int x0, int x1, std::uint32_t colour
 
 // The pixels an outline leaves alone inside its rectangle `r`: those of the rectangle inset by half the thickness,
 // within `r`; an empty box at the bottom when the band covers it all. False when the outline paints nothing.
-bool outline_hole(const DrawCmd& cmd, Box r, Box& hole) {
-    const double band = 0.5 * static_cast<double>(cmd.value);
+bool outline_hole(const RectOutline& outline, Box r, Box& hole) {
+    const double band = 0.5 * static_cast<double>(outline.thickness);
     if (is_empty(r) || !(band > 0)) return false;
-    const double x = cmd.p0.x, y = cmd.p0.y;
-    hole = intersection(centres_within(x + band, y + band, x + cmd.p1.x - band, y + cmd.p1.y - band), r);
+    const double x = outline.top_left.x, y = outline.top_left.y;
+    hole = intersection(centres_within(x + band, y + band, x + outline.size.x - band, y + outline.size.y - band), r);
     if (is_empty(hole)) hole = {r.x0, r.y1, r.x0, r.y1};
     return true;
 }
 
 // The outline's band as up to four boxes that do not overlap, so that a translucent band blends once.
-void paint_outline(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour) {
-    const Box r = pixel_box(cmd.p0, cmd.p1);
+void paint_outline(const Canvas& canvas, const RectOutline& outline, std::uint32_t colour) {
+    const Box r = pixel_box(outline.top_left, outline.size);
     Box hole;
-    if (!outline_hole(cmd, r, hole)) return;
+    if (!outline_hole(outline, r, hole)) return;
     paint_box(canvas, {r.x0, r.y0, r.x1, hole.y0}, colour);
     paint_box(canvas, {r.x0, hole.y1, r.x1, r.y1}, colour);
     paint_box(canvas, {r.x0, hole.y0, hole.x0, hole.y1}, colour);
@@ -215,7 +198,7 @@ const QuarterCircle& quarter_circle() {
     static const QuarterCircle quarter = [] {
         QuarterCircle q;
         for (int i = 0; i <= CIRCLE_SEGMENTS / 4; ++i) {
-            const double a = 2.0 * M_PI * i / CIRCLE_SEGMENTS;
+            const double a = 2.0 * std::numbers::pi * i / CIRCLE_SEGMENTS;
             q.cos[i] = std::cos(a);
             q.sin[i] = std::sin(a);
         }
@@ -268,9 +251,10 @@ struct CirclePlace {
 };
 
 // False for a circle that cannot reach any target; far enough out, that also keeps the sums below within int.
-bool place_circle(const DrawCmd& cmd, CirclePlace& place) {
+bool place_circle(const FillCircle& circle, CirclePlace& place) {
     constexpr double LIMIT = 1 << 22;
-    const double cx = cmd.p0.x, cy = cmd.p0.y, radius = std::min(static_cast<double>(cmd.value), LIMIT);
+    const double cx = circle.centre.x, cy = circle.centre.y,
+                 radius = std::min(static_cast<double>(circle.radius), LIMIT);
     if (!(radius > 0 && std::fabs(cx) < LIMIT && std::fabs(cy) < LIMIT)) return false;
     place.ix = whole_floor(cx);
     place.iy = whole_floor(cy);
@@ -282,9 +266,9 @@ bool place_circle(const DrawCmd& cmd, CirclePlace& place) {
     return true;
 }
 
-void paint_circle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour, CircleShape& shape) {
+void paint_circle(const Canvas& canvas, const FillCircle& circle, std::uint32_t colour, CircleShape& shape) {
     CirclePlace c;
-    if (!place_circle(cmd, c)) return;
+    if (!place_circle(circle, c)) return;
     const Box& clip = canvas.clip;
     // A larger circle is rasterised as the same 20-gon, only without the shared shape.
     if (c.end_row - c.first_row > CircleShape::MAX_ROWS) {
@@ -303,9 +287,9 @@ void paint_circle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour
 }
 
 // Every pixel the circle can paint: no row is wider than the circle.
-Box circle_reach(const DrawCmd& cmd) {
+Box circle_reach(const FillCircle& circle) {
     CirclePlace c;
-    if (!place_circle(cmd, c)) return {};
+    if (!place_circle(circle, c)) return {};
     return {c.ix + whole_ceil(c.fx - c.radius - 0.5), c.iy + c.first_row, c.ix + whole_ceil(c.fx + c.radius - 0.5),
             c.iy + c.end_row};
 }
@@ -317,8 +301,8 @@ double cross(Vector2 a, Vector2 b, Vector2 p) {
 }
 
 // The triangle's corners, clockwise on screen (y pointing down); false when it has no area.
-bool triangle_corners(const DrawCmd& cmd, std::array<Vector2, 3>& v) {
-    v = {cmd.p0, cmd.p1, cmd.p2};
+bool triangle_corners(const FillTriangle& triangle, std::array<Vector2, 3>& v) {
+    v = {triangle.a, triangle.b, triangle.c};
     const double area = cross(v[0], v[1], v[2]);
     if (!(std::fabs(area) > 0)) return false;
     if (area < 0) std::swap(v[1], v[2]);
@@ -334,9 +318,9 @@ Box triangle_reach(const std::array<Vector2, 3>& v) {
 
 // A pixel belongs to the triangle when its centre is inside; centres on an edge go to the triangle on the edge's
 // top or left side only, so that two triangles sharing an edge neither overlap nor leave a gap.
-void paint_triangle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colour) {
+void paint_triangle(const Canvas& canvas, const FillTriangle& triangle, std::uint32_t colour) {
     std::array<Vector2, 3> v{};
-    if (!triangle_corners(cmd, v)) return;
+    if (!triangle_corners(triangle, v)) return;
     // An edge is top or left when it runs up the screen, or along the top (left to right).
     std::array<bool, 3> top_left{};
     for (int i = 0; i < 3; ++i) {
@@ -364,25 +348,21 @@ void paint_triangle(const Canvas& canvas, const DrawCmd& cmd, std::uint32_t colo
 
 // Calls `glyph_at(glyph, face, left, top)` for each glyph of a Text command, where it lands on the pixels.
 template <typename GlyphAt>
-void for_each_glyph(const DrawList& list, const DrawCmd& cmd, GlyphAt glyph_at) {
-    // Only a whole size can have been baked; anything else, not a number included, has no face.
-    const float size = cmd.value;
-    if (!(size >= 0 && size <= std::numeric_limits<std::uint16_t>::max())) return;
-    const auto whole_size = static_cast<std::uint16_t>(size);
-    const BakedFace* face = whole_size == size ? baked_face(whole_size) : nullptr;
+void for_each_glyph(const DrawList& list, const Text& text, GlyphAt glyph_at) {
+    const BakedFace* face = baked_face(text.size);
     if (face == nullptr) return;
-    const std::string_view text = text_of(list, cmd);
-    const int baseline = first_pixel(cmd.p0.y);
-    float pen = cmd.p0.x;
-    for (std::size_t pos = 0; pos < text.size(); pen += static_cast<float>(face->advance)) {
-        const BakedGlyph& glyph = baked_glyph(*face, next_codepoint(text, pos));
+    const std::string_view utf8 = text_of(list, text);
+    const int baseline = first_pixel(text.pen.y);
+    float pen = text.pen.x;
+    for (std::size_t pos = 0; pos < utf8.size(); pen += static_cast<float>(face->advance)) {
+        const BakedGlyph& glyph = baked_glyph(*face, next_codepoint(utf8, pos));
         glyph_at(glyph, *face, first_pixel(pen) + glyph.offset_x, baseline + glyph.offset_y);
     }
 }
 
-void paint_text(const Canvas& canvas, const DrawList& list, const DrawCmd& cmd, std::uint32_t colour) {
+void paint_text(const Canvas& canvas, const DrawList& list, const Text& text, std::uint32_t colour) {
     if ((colour >> 24) == 0) return;
-    for_each_glyph(list, cmd, [&](const BakedGlyph& glyph, const BakedFace& face, int left, int top) {
+    for_each_glyph(list, text, [&](const BakedGlyph& glyph, const BakedFace& face, int left, int top) {
         const Box b = clipped({left, top, left + glyph.width, top + glyph.height}, canvas);
         for (int y = b.y0; y < b.y1; ++y) {
             const std::uint8_t* coverage =
@@ -392,67 +372,61 @@ void paint_text(const Canvas& canvas, const DrawList& list, const DrawCmd& cmd, 
     });
 }
 
-Box text_reach(const DrawList& list, const DrawCmd& cmd) {
+Box text_reach(const DrawList& list, const Text& text) {
     Box reach;
-    for_each_glyph(list, cmd, [&](const BakedGlyph& glyph, const BakedFace&, int left, int top) {
+    for_each_glyph(list, text, [&](const BakedGlyph& glyph, const BakedFace&, int left, int top) {
         const Box b{left, top, left + glyph.width, top + glyph.height};
         if (!is_empty(b)) reach = is_empty(reach) ? b : union_of(reach, b);
     });
     return reach;
 }
 
+// What painting one command needs besides its arguments.
+struct Brush {
+    Canvas canvas;
+    std::uint32_t colour = 0;
+    const DrawList& list;
+    CircleShape& circle;  // the last circle's rows, for the next alike
+};
+
 // Sets every pixel in the clip, translucent colour or not: nothing underneath shows through a clear.
-void clear(const Canvas& canvas, std::uint32_t colour) {
-    const Box& b = canvas.clip;
-    if (!is_empty(b)) fill_rows(row_of(canvas, b.y0) + b.x0, canvas.view.stride, b.x1 - b.x0, b.y1 - b.y0, colour);
+void paint(const Brush& brush, Clear) {
+    const Box& b = brush.canvas.clip;
+    if (!is_empty(b))
+        fill_rows(row_of(brush.canvas, b.y0) + b.x0, brush.canvas.view.stride, b.x1 - b.x0, b.y1 - b.y0, brush.colour);
 }
 
-// Every pixel that the command can paint, or more, but never less.
-Box reach_of(const DrawList& list, const DrawCmd& cmd, const PixelView& view) {
-    switch (cmd.shape) {
-        case Shape::Clear: return whole_view(view);
-        case Shape::FillRect:
-        case Shape::RectOutline: return pixel_box(cmd.p0, cmd.p1);
-        case Shape::FillCircle: return circle_reach(cmd);
-        case Shape::FillTriangle: {
-            std::array<Vector2, 3> v{};
-            return triangle_corners(cmd, v) ? triangle_reach(v) : Box{};
-        }
-        case Shape::Text: return text_reach(list, cmd);
-    }
-    return whole_view(view);
+void paint(const Brush& brush, const FillRect& rect) {
+    paint_box(brush.canvas, pixel_box(rect.top_left, rect.size), brush.colour);
 }
 
-// Equal commands paint equal pixels; a text is compared by what it says, not by where the list keeps it.
-bool same_command(const DrawList& a, const DrawCmd& x, const DrawList& b, const DrawCmd& y) {
-    if (x.shape != y.shape || x.color != y.color || x.p0 != y.p0 || x.p1 != y.p1 || x.p2 != y.p2 || x.value != y.value)
-        return false;
-    return x.shape != Shape::Text || text_of(a, x) == text_of(b, y);
+void paint(const Brush& brush, const RectOutline& outline) { paint_outline(brush.canvas, outline, brush.colour); }
+
+void paint(const Brush& brush, const FillCircle& circle) {
+    paint_circle(brush.canvas, circle, brush.colour, brush.circle);
 }
 
-// Adds a box, merging it with those it overlaps, and with the nearest one when there is no room left.
-void add_damage(Damage& damage, Box b) {
-    if (is_empty(b)) return;
-    for (;;) {
-        int merge = -1;
-        for (int k = 0; k < damage.count && merge < 0; ++k)
-            if (!is_empty(intersection(damage.boxes[k], b))) merge = k;
-        if (merge < 0 && damage.count < Damage::MAX_BOXES) break;
-        if (merge < 0) {
-            long least = -1;
-            for (int k = 0; k < damage.count; ++k) {
-                const long growth = area(union_of(damage.boxes[k], b)) - area(damage.boxes[k]);
-                if (least < 0 || growth < least) {
-                    least = growth;
-                    merge = k;
-                }
-            }
-        }
-        b = union_of(b, damage.boxes[merge]);
-        damage.boxes[merge] = damage.boxes[--damage.count];
-    }
-    damage.boxes[damage.count++] = b;
+void paint(const Brush& brush, const FillTriangle& triangle) { paint_triangle(brush.canvas, triangle, brush.colour); }
+
+void paint(const Brush& brush, const Text& text) { paint_text(brush.canvas, brush.list, text, brush.colour); }
+
+// Every pixel that each kind of command can paint, or more, but never less.
+Box shape_reach(const DrawList&, Clear, const PixelView& view) { return whole_view(view); }
+
+Box shape_reach(const DrawList&, const FillRect& rect, const PixelView&) { return pixel_box(rect.top_left, rect.size); }
+
+Box shape_reach(const DrawList&, const RectOutline& outline, const PixelView&) {
+    return pixel_box(outline.top_left, outline.size);
 }
+
+Box shape_reach(const DrawList&, const FillCircle& circle, const PixelView&) { return circle_reach(circle); }
+
+Box shape_reach(const DrawList&, const FillTriangle& triangle, const PixelView&) {
+    std::array<Vector2, 3> v{};
+    return triangle_corners(triangle, v) ? triangle_reach(v) : Box{};
+}
+
+Box shape_reach(const DrawList& list, const Text& text, const PixelView&) { return text_reach(list, text); }
 
 }  // namespace
 
@@ -464,7 +438,7 @@ void rasterize(const DrawList& list, PixelView view) {
 }
 
 void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> boxes) {
-    assert_valid(view);
+    assert(is_valid(view));
     for (std::size_t k = 0; k < boxes.size(); ++k)
         for (std::size_t l = k + 1; l < boxes.size(); ++l) assert(is_empty(intersection(boxes[k], boxes[l])));
     if (boxes.empty()) return;
@@ -479,67 +453,14 @@ void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> b
             const Canvas canvas{view, intersection(box, whole_view(view))};
             if (is_empty(intersection(reach, canvas.clip))) continue;
             if (!coloured) colour = to_pixel(cmd.color), coloured = true;
-            switch (cmd.shape) {
-                case Shape::Clear: clear(canvas, colour); break;
-                case Shape::FillRect: paint_box(canvas, pixel_box(cmd.p0, cmd.p1), colour); break;
-                case Shape::RectOutline: paint_outline(canvas, cmd, colour); break;
-                case Shape::FillCircle: paint_circle(canvas, cmd, colour, circle); break;
-                case Shape::FillTriangle: paint_triangle(canvas, cmd, colour); break;
-                case Shape::Text: paint_text(canvas, list, cmd, colour); break;
-            }
+            const Brush brush{canvas, colour, list, circle};
+            std::visit([&](const auto& shape) { paint(brush, shape); }, cmd.shape);
         }
     }
 }
 
-Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view) {
-    assert_valid(view);
-    Damage damage;
-    const std::span<const DrawCmd> a = next.cmds, b = shown.cmds;
-    if (a.empty() || a.front().shape != Shape::Clear) {
-        damage.everything = true;
-        return damage;
-    }
-    const auto changed = [&](const DrawList& list, const DrawCmd& cmd) {
-        add_damage(damage, intersection(reach_of(list, cmd, view), whole_view(view)));
-    };
-    // Walks both lists side by side. Where they part, the nearest command that one list has and the other has a
-    // little further on joins them again: a pellet eaten is one command missing, a figure moved is a changed one.
-    // Every command that pairs with none may paint differently, and every pixel that none of those can reach is
-    // painted by the same commands in the same order.
-    constexpr std::size_t LOOKAHEAD = 8;
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (same_command(next, a[i], shown, b[j])) {
-            ++i, ++j;
-            continue;
-        }
-        std::size_t skip_a = 0, skip_b = 0;
-        for (std::size_t k = 1; k <= LOOKAHEAD && skip_a + skip_b == 0; ++k) {
-            if (i + k < a.size() && same_command(next, a[i + k], shown, b[j]))
-                skip_a = k;
-            else if (j + k < b.size() && same_command(next, a[i], shown, b[j + k]))
-                skip_b = k;
-        }
-        if (skip_a + skip_b == 0) skip_a = skip_b = 1;  // a command changed in place
-        for (; skip_a > 0; --skip_a) changed(next, a[i++]);
-        for (; skip_b > 0; --skip_b) changed(shown, b[j++]);
-    }
-    for (; i < a.size(); ++i) changed(next, a[i]);
-    for (; j < b.size(); ++j) changed(shown, b[j]);
-    // Beyond half the view, painting it all at once costs less than clipping every shape to the boxes.
-    long total = 0;
-    for (const Box& box : damage.used()) total += area(box);
-    if (2 * total > area(whole_view(view))) damage = Damage{.everything = true};
-    return damage;
-}
-
-Damage paint_changes(const DrawList& next, const DrawList* shown, PixelView view) {
-    const Damage damage = shown != nullptr ? find_damage(next, *shown, view) : Damage{.everything = true};
-    if (damage.everything)
-        rasterize(next, view);
-    else if (damage.count > 0)
-        rasterize(next, view, damage.used());
-    return damage;
+PixelBox reach_of(const DrawList& list, const DrawCmd& cmd, PixelView view) {
+    return std::visit([&](const auto& shape) { return shape_reach(list, shape, view); }, cmd.shape);
 }
 
 }  // namespace vimbra

@@ -8,18 +8,18 @@
 //   top. A thickness that is not positive paints nothing.
 // - A circle is the regular 20-gon with a corner on the +x axis and its corners on the circle.
 // - A glyph's baked bitmap lands as a rectangle at the pen would, by the same rule; each pixel's alpha is the
-//   bitmap's coverage times the colour's alpha, rounded to 8 bits. A text in a size that was not baked, or that is
-//   not a whole number, paints nothing.
+//   bitmap's coverage times the colour's alpha, rounded to 8 bits. A text in a size that was not baked paints
+//   nothing.
 // - Colours are rounded to 8 bits per channel, and blending is source over destination in straight alpha, each
 //   channel rounded to nearest: round((s a + d (255 - a)) / 255).
 // - Coordinates that are not numbers, infinite or far off paint at most what they cover, never outside the view.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
 #include "draw/draw_list.hpp"
+#include "raster/pixel_box.hpp"
 
 namespace vimbra {
 
@@ -31,23 +31,14 @@ struct PixelView {
     int stride = 0;
 };
 
-// Whole pixels [x0, x1) x [y0, y1).
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+// Rows no shorter than the width, and pixels wherever there are any.
+constexpr bool is_valid(const PixelView& view) {
+    return view.width >= 0 && view.height >= 0 && view.stride >= view.width &&
+           (view.pixels != nullptr || view.width * view.height == 0);
+}
 
-    friend constexpr bool operator==(PixelBox, PixelBox) = default;
-};
-
-// The pixels that painting one list can change over the picture of another, as boxes that do not overlap.
-struct Damage {
-    static constexpr int MAX_BOXES = 8;
-    std::array<PixelBox, MAX_BOXES> boxes{};
-    int count = 0;
-    bool everything = false;  // the whole view, when the boxes would not be worth it or nothing can be kept
-
-    // The boxes in use.
-    std::span<const PixelBox> used() const { return std::span(boxes).first(static_cast<std::size_t>(count)); }
-};
+// All of the view's pixels.
+constexpr PixelBox whole_view(const PixelView& view) { return {0, 0, view.width, view.height}; }
 
 // The colour as a pixel, each channel rounded to 8 bits.
 std::uint32_t to_pixel(Rgba c);
@@ -58,12 +49,7 @@ void rasterize(const DrawList& list, PixelView view);
 // The same, but only inside the boxes, which must not overlap; the pixels outside them stay as they are.
 void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> boxes);
 
-// Where painting `next` over pixels that show `shown` can change them. Only a list that starts with a clear can
-// leave any pixel alone, since without one the older pixels show through.
-Damage find_damage(const DrawList& next, const DrawList& shown, PixelView view);
-
-// Paints `next` over pixels that show the picture of `shown` (nullptr: pixels of unknown content), only where the
-// two can differ; returns where it painted, for the platform to send on.
-Damage paint_changes(const DrawList& next, const DrawList* shown, PixelView view);
+// Every pixel that the command can paint, or more, but never less.
+PixelBox reach_of(const DrawList& list, const DrawCmd& cmd, PixelView view);
 
 }  // namespace vimbra

@@ -4,7 +4,7 @@
 
 namespace vimbra {
 
-constexpr float CATCH_DISTANCE = 17.6f;
+constexpr float CATCH_DISTANCE = 0.55f * TILE_SIZE;
 constexpr float CHASER_DEAD_ZONE = 1.0f;
 
 // The chaser's first and second choice of direction toward the player (equal distances choose vertical).

@@ -20,6 +20,8 @@ struct GameState {
     std::int32_t score = 0;
     bool game_over = false;
     bool won = false;
+
+    friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 // Copies as plain data: tests and tools snapshot it freely, and a copy allocates nothing.

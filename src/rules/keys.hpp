@@ -1,11 +1,43 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace vimbra {
 
 // Keys by their position on a US layout; the arrows are the dedicated arrow keys.
 enum class Key : std::uint8_t { Up, Down, Left, Right, W, A, S, D, R };
+
+// Each key's names: the browser's KeyboardEvent.code, which names the key's place whatever the layout prints on
+// it, and the short name that scripts and traces write.
+struct KeyNames {
+    Key key;
+    std::string_view code;
+    std::string_view name;
+};
+
+constexpr std::array<KeyNames, 9> KEY_NAMES{{
+    {Key::Up, "ArrowUp", "Up"},
+    {Key::Down, "ArrowDown", "Down"},
+    {Key::Left, "ArrowLeft", "Left"},
+    {Key::Right, "ArrowRight", "Right"},
+    {Key::W, "KeyW", "W"},
+    {Key::A, "KeyA", "A"},
+    {Key::S, "KeyS", "S"},
+    {Key::D, "KeyD", "D"},
+    {Key::R, "KeyR", "R"},
+}};
+
+// The game's key whose name of one kind (&KeyNames::code or &KeyNames::name) is `text`, or false for none.
+constexpr bool key_named(std::string_view text, std::string_view KeyNames::*kind, Key& key) {
+    for (const KeyNames& k : KEY_NAMES)
+        if (k.*kind == text) {
+            key = k.key;
+            return true;
+        }
+    return false;
+}
 
 // Which keys are down now, and which went down (not by auto-repeat) since the previous frame.
 struct Keys {

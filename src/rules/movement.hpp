@@ -4,7 +4,7 @@
 
 namespace vimbra {
 
-constexpr float HITBOX_HALF = 8.96f;
+constexpr float HITBOX_HALF = 0.28f * TILE_SIZE;
 constexpr float PLAYER_SPEED = 140.0f;
 constexpr float CHASER_SPEED = 70.0f;
 

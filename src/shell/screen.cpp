@@ -71,7 +71,7 @@ void prefer_native_framebuffer() {
     if (driver != nullptr && std::string_view(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-bool present(Screen& screen, const DrawList& list, const DrawList* shown) {
+bool present(Screen& screen, FrameTail& tail) {
     SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
     if (surface == nullptr) return false;
     const Uint32 format = surface->format->format;
@@ -95,10 +95,10 @@ bool present(Screen& screen, const DrawList& list, const DrawList* shown) {
     const PixelView canvas = factor > 1 ? view_of(screen.canvas) : view;
     // Only what changed since the frame still in the target's pixels is painted and sent to the display: while
     // playing that is the figures, a pellet and the score, a few thousandths of the window.
-    const DrawList* still_shown = target == screen.painted ? shown : nullptr;
+    if (target != screen.painted) tail.pixels_show_shown = false;
     screen.painted = nullptr;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    const Damage damage = paint_changes(list, still_shown, canvas);
+    const Damage damage = paint_tail_frame(tail, canvas);
     const PixelBox whole{0, 0, canvas.width, canvas.height};
     const std::span<const PixelBox> changed = damage.everything ? std::span(&whole, 1) : damage.used();
     if (factor > 1) enlarge(canvas, view, factor, changed);

@@ -2,8 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "draw/draw_list.hpp"
-#include "game/frame.hpp"
+#include "loop/frame_tail.hpp"
 #include "shell/desktop_scale.hpp"
 
 namespace vimbra {
@@ -27,9 +26,9 @@ Screen open_screen(const WindowSettings& settings);
 // The drawing area in logical pixels: the window's size at 1x.
 PixelSize logical_size(const Screen& screen);
 
-// Paints the list into the window and shows it; false, with SDL_GetError, if the window has no pixels. Given
-// `shown`, the list last presented, only the pixels that differ from its picture are painted and sent.
-bool present(Screen& screen, const DrawList& list, const DrawList* shown = nullptr);
+// Paints the tail's frame into the window and shows it; false, with SDL_GetError, if the window has no pixels. Only
+// the pixels that differ from the frame the window still shows are painted and sent.
+bool present(Screen& screen, FrameTail& tail);
 
 // How often a display refreshes its picture, in Hz; 0 when SDL does not know (Xvfb, dummy drivers) or there is no
 // such display.

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "shell/pacing.hpp"
 #include "shell/screen.hpp"
@@ -49,7 +48,7 @@ bool key_for(SDL_Scancode code, Key& key) {
 
 // What the events tell the frame loop.
 struct WindowState {
-    Keys keys;
+    FrameTail tail;              // its keys are the ones the events fold
     bool visible = true;         // false while minimized or hidden: frames still run, but nothing is painted
     bool repaint = true;         // the window's pixels may no longer show the last frame: paint the next one afresh
     bool display_moved = false;  // the window may be on another display, or its display in another mode
@@ -57,7 +56,7 @@ struct WindowState {
 
 // Folds one event into the window state; returns false when the window was closed.
 bool handle_event(const SDL_Event& event, WindowState& window) {
-    Keys& keys = window.keys;
+    Keys& keys = window.tail.keys;
     Key key{};
     switch (event.type) {
         case SDL_QUIT: return false;
@@ -102,7 +101,6 @@ PacingClock::duration window_period(SDL_Window* window) {
 
 int run_window(Screen& screen, const FrameProcedure& frame) {
     SDL_Window* sdl_window = screen.window;
-    DrawList list, shown;
     FrameInput input;  // the first frame's duration is 1/60 s
     WindowState window;
     FramePacer pacer = start_pacing(window_period(sdl_window));
@@ -121,16 +119,14 @@ int run_window(Screen& screen, const FrameProcedure& frame) {
         const PixelSize surface = logical_size(screen);
         input.surface = {static_cast<float>(surface.width), static_cast<float>(surface.height)};
 
-        input.keys = window.keys;
-        frame(input, list);
-        window.keys.pressed = 0;
+        run_tail_frame(window.tail, input, frame);
         // The game goes on while nobody can see it, but painting it would only cost the player battery.
         if (window.visible) {
-            if (!present(screen, list, window.repaint ? nullptr : &shown)) {
+            if (window.repaint) window.tail.pixels_show_shown = false;
+            if (!present(screen, window.tail)) {
                 close_screen(screen);
                 return fail();
             }
-            std::swap(list, shown);  // both keep their capacity, so steady frames still allocate nothing
             window.repaint = false;
         }
         input.dt = end_frame(pacer);

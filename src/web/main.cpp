@@ -3,17 +3,14 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <cassert>
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "game/frame.hpp"
-#include "raster/raster.hpp"
+#include "loop/frame_tail.hpp"
 
 // The page's title; the canvas's 2D context, and one ImageData over the module's pixel bytes, made once: the
 // module's memory never grows, so the view stays valid and a frame allocates nothing on the JavaScript side either.
@@ -24,6 +21,8 @@ EM_JS(void, vimbra_open_canvas, (const char* title, const void* bytes, int width
     const canvas = document.getElementById('canvas');
     canvas.width = width;
     canvas.height = height;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
     Module.vimbraContext = canvas.getContext('2d', {alpha : false});
     Module.vimbraImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, bytes, width * height * 4), width, height);
 });
@@ -37,62 +36,42 @@ namespace {
 // The duration of the first frame, and of the first after the page was hidden: one display period.
 constexpr float FIRST_FRAME_SECONDS = 1.0f / 60.0f;
 
-// KeyboardEvent.code names the key's position, whatever the layout prints on it.
-constexpr std::array<std::pair<std::string_view, Key>, 9> KEY_CODES{{
-    {"ArrowUp", Key::Up},
-    {"ArrowDown", Key::Down},
-    {"ArrowLeft", Key::Left},
-    {"ArrowRight", Key::Right},
-    {"KeyW", Key::W},
-    {"KeyA", Key::A},
-    {"KeyS", Key::S},
-    {"KeyD", Key::D},
-    {"KeyR", Key::R},
-}};
-
 struct Page {
     GameState state;
     FrameInput input;
-    Keys keys;  // folded from the events since the last frame
-    DrawList list, shown;
+    FrameTail tail;  // its keys are the ones the events fold
     int width = 0, height = 0;
     std::vector<std::uint32_t> painted;    // the rasteriser's pixels, 0xAARRGGBB
     std::vector<std::uint32_t> on_canvas;  // the same in the canvas's byte order: R, G, B, A
     double last_frame_end = 0.0;           // milliseconds, the browser's frame clock
     bool clock_running = false;            // false before the first frame and after the page was hidden
-    bool painted_shows_shown = false;
 };
 
 Page page;
 
-// The game's key for a KeyboardEvent.code, or false for keys it does not use.
-bool key_for(const char* code, Key& key) {
-    for (const auto& [name, k] : KEY_CODES)
-        if (name == code) {
-            key = k;
-            return true;
-        }
-    return false;
-}
+// The game's frame procedure, on the page's one game.
+const FrameProcedure run_game_frame = [](const FrameInput& input, DrawList& list) {
+    run_frame(page.state, input, list);
+};
 
 // True makes the browser skip the key's default action; only the game's keys, which would scroll the page.
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
     Key key{};
-    if (!key_for(event->code, key)) return EM_FALSE;
+    if (!key_named(event->code, &KeyNames::code, key)) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN)
-        key_down(page.keys, key, event->repeat);
+        key_down(page.tail.keys, key, event->repeat);
     else
-        key_up(page.keys, key);
+        key_up(page.tail.keys, key);
     return EM_TRUE;
 }
 
 EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
-    page.keys.held = 0;
+    page.tail.keys.held = 0;
     return EM_FALSE;
 }
 
 void stop_clock() {
-    page.keys.held = 0;
+    page.tail.keys.held = 0;
     page.clock_running = false;
 }
 
@@ -130,18 +109,12 @@ EM_BOOL on_frame(double now, void*) {
     page.input.dt = page.clock_running ? static_cast<float>((now - page.last_frame_end) / 1000.0) : FIRST_FRAME_SECONDS;
     page.last_frame_end = now;
     page.clock_running = true;
-    page.input.keys = page.keys;
-    run_frame(page.state, page.input, page.list);
-    page.keys.pressed = 0;
-
-    const PixelView view{page.painted.data(), page.width, page.height, page.width};
-    const Damage damage = paint_changes(page.list, page.painted_shows_shown ? &page.shown : nullptr, view);
+    run_tail_frame(page.tail, page.input, run_game_frame);
+    const Damage damage = paint_tail_frame(page.tail, {page.painted.data(), page.width, page.height, page.width});
     if (damage.everything)
         put_box({0, 0, page.width, page.height});
     else
         for (const PixelBox& box : damage.used()) put_box(box);
-    std::swap(page.list, page.shown);  // both keep their capacity, so steady frames allocate nothing
-    page.painted_shows_shown = true;
     return EM_TRUE;
 }
 
@@ -162,8 +135,8 @@ int main() {
     GameState largest;
     largest.score = std::numeric_limits<std::int32_t>::max();
     largest.game_over = largest.won = true;
-    run_frame(largest, page.input, page.list);
-    page.shown = page.list;
+    run_frame(largest, page.input, page.tail.list);
+    page.tail.shown = page.tail.list;
     vimbra_open_canvas(std::string(settings.title).c_str(), page.on_canvas.data(), settings.width, settings.height);
 
     // On the window, so that the keys work as soon as the page has loaded, without a click on the canvas.

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const vimbra::Keys input_keys{.held = keys, .pressed = static_cast<std::uint16_t>(keys & ~held)};
         held = keys;
         const float dt = duration_from(static_cast<std::uint16_t>(data[at + 2] | data[at + 3] << 8));
-        const std::string fault = vimbra::run_checked_frame(checker, state, {dt, input_keys, {608, 416}}, list);
+        const std::string fault = vimbra::run_checked_frame(checker, state, {dt, input_keys}, list);
         if (!fault.empty()) {
             std::fprintf(stderr, "frame %zu: %s\n", at / BYTES_PER_FRAME, fault.c_str());
             std::abort();

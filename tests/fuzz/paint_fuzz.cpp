@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 #include "guarded_view.hpp"
+#include "raster/damage.hpp"
 #include "raster/glyphs.hpp"
 #include "raster/raster.hpp"
 
@@ -70,33 +73,57 @@ Rgba colour(Bytes& in) {
     return {channel(), channel(), channel(), alpha};
 }
 
-// A command of any shape, every field from the input; a text's size is mostly one that is baked.
+Vector2 point(Bytes& in) { return {place(in), place(in)}; }
+
+Vector2 size(Bytes& in) { return {extent(in), extent(in)}; }
+
+// A command of any kind, every argument from the input; a text's size is mostly one that is baked.
 DrawCmd command(Bytes& in, DrawList& list) {
-    DrawCmd cmd;
-    cmd.shape = static_cast<Shape>((in.next() + 1) % 6);  // a run of zeros: rectangles, not clears
-    cmd.color = colour(in);
-    cmd.p0 = {place(in), place(in)};
-    if (cmd.shape == Shape::FillRect || cmd.shape == Shape::RectOutline) cmd.p1 = {extent(in), extent(in)};
-    if (cmd.shape == Shape::FillTriangle) {
-        cmd.p1 = cmd.p0 + Vector2{extent(in), extent(in)};
-        cmd.p2 = cmd.p0 + Vector2{extent(in), extent(in)};
+    const std::uint8_t kind = static_cast<std::uint8_t>((in.next() + 1) % 6);  // a run of zeros: rectangles
+    const Rgba color = colour(in);
+    const Vector2 at = point(in);
+    switch (kind) {
+        case 1: return {color, FillRect{at, size(in)}};
+        case 2: {
+            const Vector2 extents = size(in);
+            return {color, RectOutline{at, extents, extent(in)}};
+        }
+        case 3: return {color, FillCircle{at, extent(in)}};
+        case 4: {
+            const Vector2 b = at + size(in);
+            return {color, FillTriangle{at, b, at + size(in)}};
+        }
+        case 5: {
+            const std::uint8_t pick = in.next();
+            const auto faces = baked_faces();
+            const std::uint16_t text_size = pick < 192 ? faces[pick % faces.size()].size : pick;
+            const std::size_t length = in.next() % 6;
+            const Text text{at, text_size, static_cast<std::uint32_t>(list.text.size()),
+                            static_cast<std::uint32_t>(length)};
+            for (std::size_t i = 0; i < length; ++i) list.text.push_back(static_cast<char>(in.next()));  // any UTF-8
+            return {color, text};
+        }
+        default: return {color, Clear{}};
     }
-    if (cmd.shape == Shape::RectOutline || cmd.shape == Shape::FillCircle) cmd.value = extent(in);
-    if (cmd.shape == Shape::Text) {
-        const std::uint8_t size = in.next();
-        const auto faces = baked_faces();
-        cmd.value = size < 192 ? static_cast<float>(faces[size % faces.size()].size) : extent(in);
-        const std::size_t length = in.next() % 6;
-        cmd.text_begin = static_cast<std::uint32_t>(list.text.size());
-        for (std::size_t i = 0; i < length; ++i) list.text.push_back(static_cast<char>(in.next()));  // any UTF-8
-        cmd.text_length = static_cast<std::uint32_t>(length);
-    }
-    return cmd;
+}
+
+// Moves a command by an offset, as a figure moves between frames.
+void move(DrawCmd& cmd, Vector2 by) {
+    std::visit(
+        [&](auto& shape) {
+            using Kind = std::decay_t<decltype(shape)>;
+            if constexpr (std::is_same_v<Kind, FillRect> || std::is_same_v<Kind, RectOutline>)
+                shape.top_left = shape.top_left + by;
+            if constexpr (std::is_same_v<Kind, FillCircle>) shape.centre = shape.centre + by;
+            if constexpr (std::is_same_v<Kind, FillTriangle>) shape.a = shape.a + by;
+            if constexpr (std::is_same_v<Kind, Text>) shape.pen = shape.pen + by;
+        },
+        cmd.shape);
 }
 
 DrawList first_list(Bytes& in) {
     DrawList list;
-    if (in.next() % 8 != 7) list.cmds.push_back({.shape = Shape::Clear, .color = colour(in)});  // as every frame
+    if (in.next() % 8 != 7) list.cmds.push_back({colour(in), Clear{}});  // as every frame
     for (int n = 1 + in.next() % 24; n > 0; --n) list.cmds.push_back(command(in, list));
     return list;
 }
@@ -107,7 +134,8 @@ DrawList second_list(Bytes& in, const DrawList& first) {
     DrawList list = first;
     for (int edits = 1 + in.next() % 5; edits > 0; --edits) {
         const std::uint8_t op = in.next();
-        const bool keep_clear = op < 240 && !list.cmds.empty() && list.cmds.front().shape == Shape::Clear;
+        const bool keep_clear =
+            op < 240 && !list.cmds.empty() && std::holds_alternative<Clear>(list.cmds.front().shape);
         const std::size_t lowest = keep_clear ? 1 : 0, count = list.cmds.size();
         const std::size_t i = lowest + (count > lowest ? in.next() % (count - lowest) : 0);
         if (i == count || op % 6 == 0) {
@@ -119,7 +147,7 @@ DrawList second_list(Bytes& in, const DrawList& first) {
         switch (op % 6) {
             case 1: list.cmds.erase(list.cmds.begin() + static_cast<std::ptrdiff_t>(i)); break;
             case 2: cmd = command(in, list); break;
-            case 3: cmd.p0 = cmd.p0 + Vector2{extent(in), extent(in)}; break;  // a figure moved
+            case 3: move(cmd, size(in)); break;  // a figure moved
             case 4: cmd.color = colour(in); break;
             default:
                 if (i + 1 < count) std::swap(cmd, list.cmds[i + 1]);
@@ -171,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (damaged.pixels != whole.pixels) fail("painting only the damage differs from painting the whole list");
     if (!guard_intact(damaged) || !guard_intact(whole)) fail("a pixel outside the view changed");
 
-    if (!second.cmds.empty() && second.cmds.front().shape == Shape::Clear) {
+    if (!second.cmds.empty() && std::holds_alternative<Clear>(second.cmds.front().shape)) {
         GuardedView fresh = make_guarded_view(width, height, guard_columns, guard_rows);
         fill_view(fresh, seed + 1);
         rasterize(second, view_of(fresh));

@@ -2,55 +2,17 @@
 // Reads one frame a line from standard input, "DT HELD PRESSED" (DT in seconds; the keys as names joined by '+',
 // or '-' for none), runs the frame procedure for each, paints the last frame whole into memory and writes its
 // pixels as R, G, B, A bytes to the file given. Prints the state after the last frame.
-#include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <string_view>
-#include <utility>
 
+#include "frame_line.hpp"
 #include "game/frame.hpp"
 #include "raster/offscreen.hpp"
 
-namespace {
-
 using namespace vimbra;
-
-constexpr std::array<std::pair<std::string_view, Key>, 9> KEY_NAMES{{
-    {"Up", Key::Up},
-    {"Down", Key::Down},
-    {"Left", Key::Left},
-    {"Right", Key::Right},
-    {"W", Key::W},
-    {"A", Key::A},
-    {"S", Key::S},
-    {"D", Key::D},
-    {"R", Key::R},
-}};
-
-// The key bits of a '+'-joined list of names; false on an unknown name.
-bool parse_keys(std::string_view text, std::uint16_t& bits) {
-    bits = 0;
-    if (text == "-") return true;
-    while (!text.empty()) {
-        const std::size_t end = text.find('+');
-        const std::string_view name = text.substr(0, end);
-        bool known = false;
-        for (const auto& [key_name, key] : KEY_NAMES)
-            if (key_name == name) {
-                bits |= key_bit(key);
-                known = true;
-            }
-        if (!known) return false;
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    }
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -66,14 +28,10 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(std::cin, line);) {
         if (line.empty()) continue;
         std::istringstream fields(line);
-        std::string dt, held, pressed;
-        if (!(fields >> dt >> held >> pressed) || !parse_keys(held, input.keys.held) ||
-            !parse_keys(pressed, input.keys.pressed)) {
+        if (!read_frame_input(fields, input)) {
             std::fprintf(stderr, "bad frame line: %s\n", line.c_str());
             return 2;
         }
-        // Parsed as a double and then narrowed, as the browser's timestamps are.
-        input.dt = static_cast<float>(std::strtod(dt.c_str(), nullptr));
         run_frame(state, input, list);
         ++frames;
     }

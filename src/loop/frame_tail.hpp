@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "draw/draw_list.hpp"
+#include "game/frame.hpp"
+#include "raster/damage.hpp"
+
+namespace vimbra {
+
+// Called once per displayed frame: reads the input and fills the draw list.
+using FrameProcedure = std::function<void(const FrameInput&, DrawList&)>;
+
+// What a platform keeps from one frame to the next: the keys its events folded since the last frame, and the draw
+// lists of the frame being made and of the frame its pixels show.
+struct FrameTail {
+    Keys keys;
+    DrawList list;
+    DrawList shown;
+    bool pixels_show_shown = false;  // false: the pixels show something else, and the next frame is painted whole
+};
+
+// Runs one frame on the keys gathered since the last, then forgets their presses: a key released within one frame
+// has counted once.
+void run_tail_frame(FrameTail& tail, FrameInput input, const FrameProcedure& frame);
+
+// Paints the frame over pixels that show `shown` where the two differ (everywhere when they may show something
+// else), and keeps the frame as the one shown. Both lists keep their capacity, so steady frames allocate nothing.
+Damage paint_tail_frame(FrameTail& tail, PixelView view);
+
+}  // namespace vimbra
