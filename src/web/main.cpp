@@ -1,5 +1,5 @@
-// The browser platform: frames from requestAnimationFrame, keys from KeyboardEvent.code, and the rasteriser's
-// pixels put on the page's canvas. The only code that knows Emscripten.
+// The browser platform: frames from requestAnimationFrame, keys from KeyboardEvent.code, swipes and taps from touch
+// events, and the rasteriser's pixels put on the page's canvas. The only code that knows Emscripten.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -11,6 +11,7 @@
 
 #include "game/frame.hpp"
 #include "loop/frame_tail.hpp"
+#include "web/touch.hpp"
 
 // The page's title; the canvas's 2D context, and one ImageData over the module's pixel bytes, made once: the
 // module's memory never grows, so the view stays valid and a frame allocates nothing on the JavaScript side either.
@@ -21,8 +22,7 @@ EM_JS(void, vimbra_open_canvas, (const char* title, const void* bytes, int width
     const canvas = document.getElementById('canvas');
     canvas.width = width;
     canvas.height = height;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    dispatchEvent(new Event('resize'));  // the page fits the canvas to the window by its size
     Module.vimbraContext = canvas.getContext('2d', {alpha : false});
     Module.vimbraImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, bytes, width * height * 4), width, height);
 });
@@ -39,7 +39,8 @@ constexpr float FIRST_FRAME_SECONDS = 1.0f / 60.0f;
 struct Page {
     GameState state;
     FrameInput input;
-    FrameTail tail;  // its keys are the ones the events fold
+    FrameTail tail;  // its keys are the ones the events fold, keyboard and touch alike
+    Touch touch;
     int width = 0, height = 0;
     std::vector<std::uint32_t> painted;    // the rasteriser's pixels, 0xAARRGGBB
     std::vector<std::uint32_t> on_canvas;  // the same in the canvas's byte order: R, G, B, A
@@ -65,13 +66,37 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
 }
 
-EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
+// Swipes anywhere on the page steer, so the listeners sit on the window. They are passive there, so nothing is
+// prevented here: the page's touch-action keeps the browser from scrolling or zooming instead.
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void*) {
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& point = event->touches[i];
+        if (!point.isChanged) continue;
+        const int finger = static_cast<int>(point.identifier);
+        const Vector2 at{static_cast<float>(point.clientX), static_cast<float>(point.clientY)};
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART: finger_down(page.touch, finger, at); break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE: finger_moved(page.touch, page.tail.keys, finger, at); break;
+            case EMSCRIPTEN_EVENT_TOUCHEND: finger_up(page.touch, page.tail.keys, finger); break;
+            default: finger_cancelled(page.touch, finger); break;
+        }
+    }
+    return EM_FALSE;
+}
+
+// What a page that lost the focus or was hidden may no longer hold: keys and the swiped direction.
+void release_everything() {
     page.tail.keys.held = 0;
+    forget_touch(page.touch);
+}
+
+EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
+    release_everything();
     return EM_FALSE;
 }
 
 void stop_clock() {
-    page.tail.keys.held = 0;
+    release_everything();
     page.clock_running = false;
 }
 
@@ -142,6 +167,10 @@ int main() {
     // On the window, so that the keys work as soon as the page has loaded, without a click on the canvas.
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_key);
+    emscripten_set_touchstart_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
+    emscripten_set_touchmove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
+    emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
+    emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_blur);
     emscripten_set_visibilitychange_callback(nullptr, false, on_visibility);
     emscripten_request_animation_frame_loop(on_frame, nullptr);

@@ -4,7 +4,10 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
+import { serve } from '../../src/web/serve.mjs';
 
 export const WIDTH = 608;
 export const HEIGHT = 416;
@@ -23,9 +26,45 @@ export function launch() {
   });
 }
 
-// Runs before the page's own scripts: the browser's frame clock is replaced by one the test steps.
+// Serves the page and starts Chromium before a file's tests, and stops both after them: `browser` and `url`.
+export function servePage() {
+  const served = {};
+  before(async () => {
+    ({ server: served.server, url: served.url } = await serve(WEB_DIR));
+    served.browser = await launch();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
+}
+
+// Runs before the page's own scripts: notes each touch point the page has seen change, so that a test can wait
+// for the browser to deliver its events.
+const TOUCH_LOG = () => {
+  window.vimbraTouches = [];
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+    addEventListener(
+      type,
+      (event) => {
+        for (const t of event.changedTouches)
+          window.vimbraTouches.push(`${type} ${t.identifier} ${Math.round(t.clientX)} ${Math.round(t.clientY)}`);
+      },
+      { capture: true },
+    );
+};
+
+// Runs before the page's own scripts: the browser's frame clock is replaced by one the test steps. The browser's
+// own frames go on, and `vimbraRealFrames` waits for some, after which it has laid out and resized the page.
 const STEPPED_FRAMES = () => {
   let due = [];
+  const real = window.requestAnimationFrame.bind(window);
+  window.vimbraRealFrames = (count) =>
+    new Promise((done) => {
+      const next = () => (--count > 0 ? real(next) : done());
+      real(next);
+    });
   window.requestAnimationFrame = (callback) => due.push(callback);
   window.cancelAnimationFrame = () => {};
   window.vimbraPending = () => due.length;
@@ -37,10 +76,12 @@ const STEPPED_FRAMES = () => {
   };
 };
 
-// Opens the game; with `stepped`, frames run only when the test steps them. Collects console errors and failed
-// requests in `problems`.
-export async function openGame(browser, url, { stepped = true } = {}) {
+// Opens the game; with `stepped`, frames run only when the test steps them; `viewport` as puppeteer's setViewport
+// takes it. Collects console errors and failed requests in `problems`.
+export async function openGame(browser, url, { stepped = true, viewport } = {}) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(TOUCH_LOG);
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
@@ -71,6 +112,8 @@ const KEYS = {
   KeyR: { key: 'r', keyCode: 82, name: 'R' },
 };
 
+const SWIPES = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };
+
 async function sendKey(client, type, code, { key, repeat = false } = {}) {
   const known = KEYS[code];
   const typed = key ?? known.key;
@@ -95,10 +138,73 @@ export function session(game) {
   const frames = [];
   let lastFrame = null; // timestamp of the last frame that ran; null before the first and after hiding
   let hidden = false;
+  const fingers = new Map(); // the touch points down now, by id
+  let swiped = null; // the direction the last swipe holds
 
-  const releaseAll = () => held.clear();
+  const releaseAll = () => {
+    held.clear();
+    swiped = null;
+  };
+  // Sends the touch points after one changed and, unless `wait` is false, waits until the page has seen that
+  // finger's change: the browser delivers touch events on its own schedule, not by the time the protocol answers,
+  // and holds back the moves of a finger that has not yet left its first few pixels.
+  const touch = async (type, touchPoints, id, wait = true) => {
+    const seen = await page.evaluate(() => window.vimbraTouches.length);
+    await client.send('Input.dispatchTouchEvent', { type, touchPoints });
+    if (!wait) return;
+    const { x, y } = touchPoints.find((p) => p.id === id);
+    const change = `${type.toLowerCase()} ${id} ${Math.round(x)} ${Math.round(y)}`;
+    const delivered = (from, c) => window.vimbraTouches.slice(from).includes(c);
+    await page.waitForFunction(delivered, { polling: 10 }, seen, change);
+  };
+  const points = () => [...fingers].map(([id, { x, y }]) => ({ id, x, y }));
   return {
     frames,
+    // A finger goes down at (x, y) CSS pixels of the page, moves by (dx, dy) in `steps` events, or lifts.
+    async press(id, x, y) {
+      fingers.set(id, { x, y });
+      await touch('touchStart', points(), id);
+    },
+    async drag(id, dx, dy, steps = 4) {
+      const finger = fingers.get(id);
+      for (let i = 1; i <= steps; ++i) {
+        finger.x += dx / steps;
+        finger.y += dy / steps;
+        await touch('touchMove', points(), id, i === steps);
+      }
+    },
+    async lift(id) {
+      const { x, y } = fingers.get(id);
+      fingers.delete(id);
+      await touch('touchEnd', [{ id, x, y }], id);
+    },
+    // What the game should see of a swipe toward `name` ("Up", "Down", "Left", "Right"): it holds that key
+    // instead of the one the last swipe held; and of a tap: that key released, R pressed.
+    swiped(name) {
+      if (swiped === name) return;
+      held.delete(swiped);
+      held.add(name);
+      pressed.add(name);
+      swiped = name;
+    },
+    tapped() {
+      held.delete(swiped);
+      swiped = null;
+      pressed.add('R');
+    },
+    // One finger swipes 48 CSS pixels toward `name` from (x, y), or taps there.
+    async swipe(name, [x, y]) {
+      const [dx, dy] = SWIPES[name];
+      await this.press(0, x, y);
+      await this.drag(0, dx * 48, dy * 48);
+      await this.lift(0);
+      this.swiped(name);
+    },
+    async tap([x, y]) {
+      await this.press(0, x, y);
+      await this.lift(0);
+      this.tapped();
+    },
     // A key goes down by its position; `key` is what the layout types there.
     async down(code, options = {}) {
       await sendKey(client, 'keyDown', code, options);
@@ -208,4 +314,21 @@ export function pixelDifference(actual, expected) {
     }
   }
   return { count, first };
+}
+
+// The canvas equals the desktop rendering after the frames played so far; returns the desktop's state.
+export async function assertSameAsDesktop(game, frames, what) {
+  const expected = reference(frames);
+  const { count, first } = pixelDifference(await canvasPixels(game.page), expected.pixels);
+  assert.equal(count, 0, `${what}: ${count} pixels differ from the desktop's rendering, first at ${first}`);
+  return expected.state;
+}
+
+// The frames with `name` added to the keys held from frame `from` on: what the game would see had a key stayed down.
+export function stillHeld(frames, from, name) {
+  return frames.map((frame, i) => {
+    if (i < from) return frame;
+    const [dt, held, pressed] = frame.split(' ');
+    return `${dt} ${held === '-' ? name : `${name}+${held}`} ${pressed}`;
+  });
 }

@@ -1,10 +1,10 @@
 // The web build's performance figures, in headless Chromium: `node figures.mjs SITE_DIR [ROUNDS]`.
 // Figures, not tests: nothing here runs in the test command, so a noisy machine cannot fail it.
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { serve } from './serve.mjs';
+import { serve } from '../../src/web/serve.mjs';
 import { launch, openGame, playToCapture, session } from './browser.mjs';
 
 const [site, rounds = '10'] = process.argv.slice(2);
@@ -25,14 +25,20 @@ requestAnimationFrame(() => document.getElementById('canvas').getContext('2d').f
 </script></body></html>
 `;
 
-// Notes when the page's first frame callback has returned, its canvas painted, in ms since navigation started.
+// Notes, in ms since navigation started, when the module was ready (compiled and instantiated, before main), when
+// the page first asked for a frame (its set-up done), when that frame's callback began, and when it returned, its
+// canvas painted.
 const FIRST_FRAME_CLOCK = () => {
+  window.Module = { preRun: [() => (window.vimbraReady = performance.now())] };
   const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) =>
-    request((time) => {
+  window.requestAnimationFrame = (callback) => {
+    window.vimbraAsked ??= performance.now();
+    return request((time) => {
+      window.vimbraCalled ??= performance.now();
       callback(time);
       window.vimbraFirstFrame ??= performance.now();
     });
+  };
 };
 
 const median = (values) => {
@@ -43,21 +49,41 @@ const median = (values) => {
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) * p)];
 const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 
+// Everything the page loads: the page itself, its script and module, and the icon.
 function transferSize() {
-  const files = ['vimbra.js', 'vimbra.wasm'].map((name) => readFileSync(join(site, name)));
+  const names = readdirSync(site).sort();
+  const files = names.map((name) => readFileSync(join(site, name)));
   const raw = files.reduce((sum, file) => sum + file.length, 0);
   const gzipped = files.reduce((sum, file) => sum + gzipSync(file, { level: 9 }).length, 0);
-  console.log(`transfer size of vimbra.js + vimbra.wasm: ${kb(gzipped)} gzip-compressed (${kb(raw)} raw)`);
+  console.log(`transfer size of ${names.join(' + ')}: ${kb(gzipped)} gzip-compressed (${kb(raw)} raw)`);
 }
 
+// The milestones of one load, in ms since navigation started: each file's arrival, the set-up, the first frame.
 async function firstFrame(browser, url) {
   const page = await browser.newPage();
   await page.setCacheEnabled(false);
   await page.evaluateOnNewDocument(FIRST_FRAME_CLOCK);
   await page.goto(url, { waitUntil: 'load' });
-  const time = await (await page.waitForFunction(() => window.vimbraFirstFrame, { polling: 5 })).jsonValue();
+  await page.waitForFunction(() => window.vimbraFirstFrame, { polling: 5 });
+  const milestones = await page.evaluate(() => {
+    const files = performance.getEntriesByType('resource').flatMap((entry) => {
+      const name = entry.name.split('/').pop();
+      return [
+        [`${name} asked for`, entry.requestStart],
+        [`${name} arrived`, entry.responseEnd],
+      ];
+    });
+    return {
+      'page arrived': performance.getEntriesByType('navigation')[0].responseEnd,
+      ...Object.fromEntries(files),
+      'module compiled and instantiated': window.vimbraReady,
+      'first frame asked for': window.vimbraAsked,
+      'first frame called': window.vimbraCalled,
+      'first frame painted': window.vimbraFirstFrame,
+    };
+  });
   await page.close();
-  return time;
+  return milestones;
 }
 
 async function startUp(browser, gameUrl, blankUrl) {
@@ -73,11 +99,22 @@ async function startUp(browser, gameUrl, blankUrl) {
       game.push(await firstFrame(browser, gameUrl));
     }
   }
-  const [g, b] = [median(game), median(blank)];
+  // The icon is fetched after the first frame, and not on every load: only what every load has counts.
+  const medians = (loads) =>
+    Object.fromEntries(
+      Object.keys(loads[0])
+        .filter((name) => loads.every((load) => load[name] !== undefined))
+        .map((name) => [name, median(loads.map((load) => load[name]))]),
+    );
+  const [g, b] = [medians(game), medians(blank)];
+  const [gameTime, blankTime] = [g['first frame painted'], b['first frame painted']];
   console.log(
-    `navigation to first painted frame, median of ${rounds}: game ${g.toFixed(1)} ms, blank canvas page ` +
-      `${b.toFixed(1)} ms: ${(g / b).toFixed(2)} x`,
+    `navigation to first painted frame, median of ${rounds}: game ${gameTime.toFixed(1)} ms, blank canvas page ` +
+      `${blankTime.toFixed(1)} ms: ${(gameTime / blankTime).toFixed(2)} x`,
   );
+  console.log('where the time goes, medians in ms since navigation started (game / blank page):');
+  for (const name of Object.keys(g).sort((x, y) => g[x] - g[y]))
+    console.log(`  ${name}: ${g[name].toFixed(1)} / ${b[name]?.toFixed(1) ?? '-'}`);
 }
 
 // Steps frames at 60 Hz and times each callback: frame procedure, damage, painting and putImageData.
@@ -100,8 +137,13 @@ async function timeFrames(page, t, count) {
 
 const heap = (page) => page.evaluate(() => ({ top: Module._sbrk(0), memory: HEAPU8.length }));
 
+// The frames are timed with the canvas at twice its size, a 1920 x 1080 window's sharp fit: the scaling is the
+// compositor's, not the main thread's.
+const SCREEN = { width: 1920, height: 1080, deviceScaleFactor: 1 };
+
 async function playing(browser, url) {
-  const game = await openGame(browser, url);
+  const game = await openGame(browser, url, { viewport: SCREEN });
+  const width = await game.page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width);
   const isolated = await game.page.evaluate(() => crossOriginIsolated);
   const s = session(game);
   let t = await s.run(0, 1);
@@ -119,7 +161,7 @@ async function playing(browser, url) {
   const afterPlay = await heap(game.page);
   await game.page.close();
 
-  const ended = await openGame(browser, url);
+  const ended = await openGame(browser, url, { viewport: SCREEN });
   const e = session(ended);
   let u = await playToCapture(e);
   const before = await heap(ended.page);
@@ -129,7 +171,8 @@ async function playing(browser, url) {
 
   const ms = (v) => `${v.toFixed(3)} ms`;
   console.log(
-    `main-thread time per steady playing frame (${times.length} frames${isolated ? '' : ', coarse clock'}): ` +
+    `main-thread time per steady playing frame (${times.length} frames, canvas ${width} CSS pixels wide` +
+      `${isolated ? '' : ', coarse clock'}): ` +
       `median ${ms(median(times))}, 95th percentile ${ms(percentile(times, 0.95))}`,
   );
   console.log(`main-thread time per Defeat-screen frame: median ${ms(median(endTimes))}`);

@@ -1,50 +1,31 @@
 // The web build in a real browser, frame for frame: every frame is stepped by hand and the canvas must equal,
 // pixel for pixel, what the desktop build renders for the same frame durations and keys.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { serve } from './serve.mjs';
+import { test } from 'node:test';
 import {
   HEIGHT,
-  WEB_DIR,
   WIDTH,
+  assertSameAsDesktop,
   canvasPixels,
-  launch,
   openGame,
   pixelDifference,
   playToCapture,
   reference,
+  servePage,
   session,
+  stillHeld,
 } from './browser.mjs';
 
-let server;
-let url;
-let browser;
+const served = servePage();
 
-before(async () => {
-  ({ server, url } = await serve(WEB_DIR));
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function play() {
-  const game = await openGame(browser, url);
+async function play(options) {
+  const game = await openGame(served.browser, served.url, options);
   return { game, play: session(game) };
 }
 
-// The canvas equals the desktop rendering after the frames played so far; returns the desktop's state.
-async function assertSameAsDesktop(game, frames, what) {
-  const expected = reference(frames);
-  const { count, first } = pixelDifference(await canvasPixels(game.page), expected.pixels);
-  assert.equal(count, 0, `${what}: ${count} pixels differ from the desktop's rendering, first at ${first}`);
-  return expected.state;
-}
-
 test('the page loads cleanly, with one 608 x 416 canvas centred on black', async () => {
-  const { game, play: s } = await play();
+  // A small desktop window, where one canvas pixel per CSS pixel is the sharp size that fits.
+  const { game, play: s } = await play({ viewport: { width: 640, height: 480 } });
   await s.step(500);
   const page = game.page;
   const layout = await page.evaluate(() => {
@@ -164,15 +145,6 @@ test('a capture shows the Defeat screen; an R held since before does nothing, a 
   assert.deepEqual(game.problems, []);
   await game.page.close();
 });
-
-// The frames with `name` added to the keys held from frame `from` on: what the game would see had a key stayed down.
-function stillHeld(frames, from, name) {
-  return frames.map((frame, i) => {
-    if (i < from) return frame;
-    const [dt, held, pressed] = frame.split(' ');
-    return `${dt} ${held === '-' ? name : `${name}+${held}`} ${pressed}`;
-  });
-}
 
 test('a blur releases a held key', async () => {
   const { game, play: s } = await play();
