@@ -1,5 +1,7 @@
 // Runs the game and the floor (a bare SDL2 window with the same path to the display and the same pacing) side by
-// side on private Xvfb servers, and prints each figure with its ratio to the floor.
+// side on private Xvfb servers, and prints each figure with its ratio to the floor. `vimbra_compare 2` does it on
+// desktops set to 200 % (a large screen with Xft.dpi 192), where the game enlarges its picture and the floor
+// clears and sends its whole enlarged window every frame.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +22,9 @@ using namespace e2e;
 
 constexpr double MEASURE_SECONDS = 10;
 constexpr int ROUNDS = 4;  // even, so that each program starts first as often as the other
+// A start takes a tenth of a second, and a busy machine moves it by as much: its median over many starts says more
+// than the average of the rounds above.
+constexpr int STARTUP_ROUNDS = 20;
 
 // The bench programs are built beside this one, and the game at the top of the build tree.
 std::filesystem::path beside_me(const std::string& name) {
@@ -48,6 +53,9 @@ std::pair<double, double> cpu_shares(pid_t a, pid_t b) {
     return {(cpu_seconds(a) - a0) / MEASURE_SECONDS, (cpu_seconds(b) - b0) / MEASURE_SECONDS};
 }
 
+// The desktop both programs run on, the same for both.
+Desktop desktop;
+
 struct Figures {
     double startup = 0, playing = 0, end_screen = 0, hidden = 0;
     long peak_kib = 0;
@@ -62,7 +70,7 @@ void stop(XServer& server, Game& program) {
 
 // One round: the game and the floor run side by side, each on its own X server.
 std::pair<Figures, Figures> measure_round(bool floor_first) {
-    XServer game_server = start_x_server(), floor_server = start_x_server();
+    XServer game_server = start_x_server(desktop), floor_server = start_x_server(desktop);
     Figures g, f;
     // Each starts alone on the machine, in turn; which goes first changes from round to round.
     const Launch floor_launch{.binary = beside_me("vimbra_floor"), .wrapper = {}, .title = "Vimbra floor"};
@@ -92,6 +100,27 @@ std::pair<Figures, Figures> measure_round(bool floor_first) {
     return {g, f};
 }
 
+// Only the start-ups, side by side, each program starting first in every other round; the seconds of each.
+std::pair<std::vector<double>, std::vector<double>> startup_rounds() {
+    const Launch floor_launch{.binary = beside_me("vimbra_floor"), .wrapper = {}, .title = "Vimbra floor"};
+    std::vector<double> game_seconds, floor_seconds;
+    for (int round = 0; round < STARTUP_ROUNDS; ++round) {
+        XServer game_server = start_x_server(desktop), floor_server = start_x_server(desktop);
+        Game game, floor;
+        const auto start_floor = [&] {
+            floor = start_game(floor_server, floor_launch);
+            floor_seconds.push_back(elapsed(floor));
+        };
+        if (round % 2 == 1) start_floor();
+        game = start_game(game_server);
+        game_seconds.push_back(elapsed(game));
+        if (round % 2 == 0) start_floor();
+        stop(game_server, game);
+        stop(floor_server, floor);
+    }
+    return {game_seconds, floor_seconds};
+}
+
 // How far each frame of the measured seconds strayed from the period, |duration - period|, in seconds; read from
 // the frame log a bench program writes when its window closes. The first second is start-up, left out.
 std::vector<double> frame_deviations(const std::string& log) {
@@ -119,7 +148,7 @@ double percentile(std::vector<double> values, double share) {
 // One round of the spread figure: the game with its frame log and the floor run side by side, untouched, for
 // MEASURE_SECONDS after their first second.
 std::pair<std::vector<double>, std::vector<double>> spread_round(bool floor_first) {
-    XServer game_server = start_x_server(), floor_server = start_x_server();
+    XServer game_server = start_x_server(desktop), floor_server = start_x_server(desktop);
     const Launch game_launch{.binary = beside_me("vimbra_timed_game"), .wrapper = {}, .title = "Vimbra"};
     const Launch floor_launch{.binary = beside_me("vimbra_floor"), .wrapper = {}, .title = "Vimbra floor"};
     Game game, floor;
@@ -139,7 +168,13 @@ void row(const char* what, double game, double floor, const char* unit, double s
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int factor = argc > 1 ? std::atoi(argv[1]) : 1;
+    if (factor < 1 || factor > 3) {
+        std::fprintf(stderr, "usage: %s [1|2|3]: the desktop's scale\n", argv[0]);
+        return 2;
+    }
+    if (factor > 1) desktop = {.screen = "3840x2400x24", .resources = "Xft.dpi: " + std::to_string(96 * factor)};
     // Unless the environment says otherwise: the game of this build tree, and its logs beside this program.
     setenv("VIMBRA_BINARY", beside_me("../vimbra").c_str(), 0);
     setenv("VIMBRA_ARTIFACTS", beside_me("").c_str(), 0);
@@ -170,7 +205,9 @@ int main() {
         game_spread.insert(game_spread.end(), g.begin(), g.end());
         floor_spread.insert(floor_spread.end(), f.begin(), f.end());
     }
-    std::printf("Averages of %d rounds; CPU as a share of one core over %.0f s.\n\n", ROUNDS, MEASURE_SECONDS);
+    const auto [game_starts, floor_starts] = startup_rounds();
+    std::printf("Averages of %d rounds at %dx; CPU as a share of one core over %.0f s.\n\n", ROUNDS, factor,
+                MEASURE_SECONDS);
     std::printf("| %-34s | %14s | %14s | %5s |\n", "figure", "game", "floor (or playing)", "ratio");
     std::printf("|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(16, '-').c_str(), std::string(7, '-').c_str());
@@ -181,6 +218,7 @@ int main() {
     row("hidden against playing", game.hidden, game.playing, "%", 100);
     row("peak resident memory", static_cast<double>(game.peak_kib), static_cast<double>(floor.peak_kib), "KiB");
     row("start-up to first frame shown", game.startup, floor.startup, "ms", 1000);
+    row("start-up, median of 20 more starts", percentile(game_starts, 0.5), percentile(floor_starts, 0.5), "ms", 1000);
     row("frame duration off period, median", percentile(game_spread, 0.5), percentile(floor_spread, 0.5), "us", 1e6);
     row("frame duration off period, p99", percentile(game_spread, 0.99), percentile(floor_spread, 0.99), "us", 1e6);
     return 0;

@@ -1,6 +1,7 @@
 // The floor for the game's figures: a bare SDL2 window of the game's size that only clears and presents, through
-// the same path to the display and with the same pacing as the game, one frame per refresh of its display. Writes
-// the duration of every frame on standard error when its window closes.
+// the same path to the display and with the same pacing as the game, one frame per refresh of its display. On a
+// desktop with a scale it opens at the game's enlarged size and clears and sends every pixel of it each frame.
+// Writes the duration of every frame on standard error when its window closes.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -15,9 +16,14 @@ int main(int, char**) {  // SDL_main's signature, for SDL2main on Windows
         return 1;
     }
     vimbra::prefer_native_framebuffer();
-    const vimbra::WindowSettings settings = vimbra::window_settings();
-    vimbra::Screen screen{.window = SDL_CreateWindow("Vimbra floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                                     settings.width, settings.height, SDL_WINDOW_SHOWN)};
+    vimbra::WindowSettings settings = vimbra::window_settings();
+    settings.title = "Vimbra floor";
+    vimbra::Screen screen = vimbra::open_screen(settings);
+    if (screen.window == nullptr) {
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        return 1;
+    }
+    screen.factor = 1;  // a bare window: every pixel of it cleared at full size, nothing enlarged
     vimbra::FrameTail tail;
     const auto period = vimbra::frame_period(vimbra::display_refresh_hz(SDL_GetWindowDisplayIndex(screen.window)));
     FrameLog log = start_frame_log(period);

@@ -6,6 +6,7 @@
 
 #include "game/frame.hpp"
 #include "raster/damage.hpp"
+#include "raster/enlarge.hpp"
 #include "raster/offscreen.hpp"
 
 namespace {
@@ -53,10 +54,12 @@ void PaintedFrame(benchmark::State& bench, bool game_over) {
 BENCHMARK_CAPTURE(PaintedFrame, playing, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PaintedFrame, defeat_screen, true)->Unit(benchmark::kMicrosecond);
 
-// What a window pays per playing frame: the changes against the frame before it found, and only they painted.
-void DamagedFrame(benchmark::State& bench) {
-    Offscreen target;
+// What a window pays per playing frame: the changes against the frame before it found, and only they painted; on a
+// desktop with a scale, painted at 1x and then enlarged into the window's pixels.
+void DamagedFrame(benchmark::State& bench, int factor) {
+    Offscreen target, window;
     open_offscreen(target, WINDOW.width, WINDOW.height);
+    open_offscreen(window, WINDOW.width * factor, WINDOW.height * factor);
     GameState state;
     FrameInput input = STEADY;
     input.keys.held = key_bit(Key::Right);
@@ -71,13 +74,34 @@ void DamagedFrame(benchmark::State& bench) {
         const Damage damage = find_damage(next, frames[frames_painted % 2], view_of(target));
         if (damage.everything) bench.SkipWithError("the whole frame was painted");
         rasterize(next, view_of(target), damage.used());
+        if (factor > 1) enlarge(view_of(target), view_of(window), factor, damage.used());
         boxes += damage.count;
         ++frames_painted;
-        benchmark::DoNotOptimize(target.pixels.data());
+        benchmark::DoNotOptimize(window.pixels.data());
     }
-    bench.counters["boxes"] = benchmark::Counter(static_cast<double>(boxes) / static_cast<double>(std::max(frames_painted, 1L)));
+    bench.counters["boxes"] =
+        benchmark::Counter(static_cast<double>(boxes) / static_cast<double>(std::max(frames_painted, 1L)));
 }
-BENCHMARK(DamagedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DamagedFrame, at_1x, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DamagedFrame, at_2x, 2)->Unit(benchmark::kMicrosecond);
+
+// The whole frame enlarged into the window's pixels, as after the window was shown or exposed.
+void EnlargedWholeFrame(benchmark::State& bench, int factor) {
+    Offscreen target, window;
+    open_offscreen(target, WINDOW.width, WINDOW.height);
+    open_offscreen(window, WINDOW.width * factor, WINDOW.height * factor);
+    GameState state;
+    DrawList list;
+    run_frame(state, STEADY, list);
+    render_offscreen(target, list);
+    const PixelBox whole{0, 0, WINDOW.width, WINDOW.height};
+    for (auto _ : bench) {
+        enlarge(view_of(target), view_of(window), factor, std::span(&whole, 1));
+        benchmark::DoNotOptimize(window.pixels.data());
+    }
+}
+BENCHMARK_CAPTURE(EnlargedWholeFrame, at_2x, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EnlargedWholeFrame, at_3x, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,9 +1,12 @@
 #include "shell/screen.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "raster/enlarge.hpp"
 #include "raster/raster.hpp"
+#include "shell/window_scale.hpp"
 
 namespace vimbra {
 namespace {
@@ -14,7 +17,52 @@ PixelView view_of(SDL_Surface* surface) {
 
 SDL_Rect rect_of(PixelBox b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
 
+bool has_size(const SDL_Surface* surface, int width, int height) {
+    return surface != nullptr && surface->w == width && surface->h == height;
+}
+
+// A surface of 32-bit pixels in the rasteriser's format, copied without blending.
+SDL_Surface* pixel_surface(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    return surface;
+}
+
+// The whole factor for the window on its display. The window is still hidden at its logical size, so the desktop's
+// settings can be read through its connection before anybody sees it.
+int window_factor(SDL_Window* window, const WindowSettings& settings) {
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
+    return whole_factor(desktop_scale(window), {settings.width, settings.height}, {usable.w, usable.h});
+}
+
+// Enlarges the hidden window and puts it where SDL puts a new window of that size, centred on its display.
+void enlarge_window(SDL_Window* window, const WindowSettings& settings, int factor) {
+    // SDL keeps a window without a sizing border at exactly this size: its minimum and maximum alike.
+    SDL_SetWindowSize(window, settings.width * factor, settings.height * factor);
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
 }  // namespace
+
+Screen open_screen(const WindowSettings& settings) {
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    Screen screen{.window = SDL_CreateWindow(std::string(settings.title).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                             SDL_WINDOWPOS_UNDEFINED, settings.width, settings.height, flags)};
+    if (screen.window == nullptr) return screen;
+    screen.factor = window_factor(screen.window, settings);
+    if (screen.factor > 1) enlarge_window(screen.window, settings, screen.factor);
+    SDL_ShowWindow(screen.window);
+    return screen;
+}
+
+PixelSize logical_size(const Screen& screen) {
+    PixelSize size;
+    SDL_GetWindowSize(screen.window, &size.width, &size.height);
+    return {size.width / screen.factor, size.height / screen.factor};
+}
 
 void prefer_native_framebuffer() {
     // X11's own shared-memory image, and Windows' GDI bitmap, show a frame this small more cheaply than the
@@ -31,32 +79,43 @@ bool present(Screen& screen, FrameTail& tail) {
     if (surface == nullptr) return false;
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
-    if (!direct && (screen.staging == nullptr || screen.staging->w != surface->w || screen.staging->h != surface->h)) {
+    if (!direct && !has_size(screen.staging, surface->w, surface->h)) {
         SDL_FreeSurface(screen.staging);
         screen.painted = nullptr;
-        screen.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        screen.staging = pixel_surface(surface->w, surface->h);
         if (screen.staging == nullptr) return false;
-        SDL_SetSurfaceBlendMode(screen.staging, SDL_BLENDMODE_NONE);
     }
     SDL_Surface* target = direct ? surface : screen.staging;
+    // Enlarged, the frame is painted at 1x as always, and only the boxes it changed are enlarged into the window.
+    const int factor = screen.factor;
+    if (factor > 1 && !has_size(screen.canvas, target->w / factor, target->h / factor)) {
+        SDL_FreeSurface(screen.canvas);
+        screen.painted = nullptr;
+        screen.canvas = pixel_surface(target->w / factor, target->h / factor);
+        if (screen.canvas == nullptr) return false;
+    }
     const PixelView view = view_of(target);
+    const PixelView canvas = factor > 1 ? view_of(screen.canvas) : view;
     // Only what changed since the frame still in the target's pixels is painted and sent to the display: while
     // playing that is the figures, a pellet and the score, a few thousandths of the window.
     if (target != screen.painted) tail.pixels_show_shown = false;
     screen.painted = nullptr;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    const Damage damage = paint_tail_frame(tail, view);
+    const Damage damage = paint_tail_frame(tail, canvas);
+    const PixelBox whole{0, 0, canvas.width, canvas.height};
+    const std::span<const PixelBox> changed = damage.everything ? std::span(&whole, 1) : damage.used();
+    if (factor > 1) enlarge(canvas, view, factor, changed);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     screen.painted = target;
-    if (!damage.everything && damage.count == 0) return true;  // a frozen scene: the window already shows it
+    if (changed.empty()) return true;  // a frozen scene: the window already shows it
 
     if (damage.everything) {
         if (!direct && SDL_BlitSurface(target, nullptr, surface, nullptr) != 0) return false;
         return SDL_UpdateWindowSurface(screen.window) == 0;
     }
     std::array<SDL_Rect, Damage::MAX_BOXES> rects{};
-    for (int k = 0; k < damage.count; ++k) {
-        rects[k] = rect_of(damage.boxes[k]);
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+        rects[k] = rect_of(enlarged(changed[k], factor));
         SDL_Rect to = rects[k];
         if (!direct && SDL_BlitSurface(target, &rects[k], surface, &to) != 0) return false;
     }
@@ -70,6 +129,8 @@ double display_refresh_hz(int display_index) {
 }
 
 void close_screen(Screen& screen) {
+    SDL_FreeSurface(screen.canvas);
+    screen.canvas = nullptr;
     SDL_FreeSurface(screen.staging);
     screen.staging = nullptr;
     screen.painted = nullptr;

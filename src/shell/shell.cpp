@@ -99,8 +99,8 @@ PacingClock::duration window_period(SDL_Window* window) {
     return frame_period(display_refresh_hz(SDL_GetWindowDisplayIndex(window)));
 }
 
-int run_window(SDL_Window* sdl_window, const FrameProcedure& frame) {
-    Screen screen{.window = sdl_window};
+int run_window(Screen& screen, const FrameProcedure& frame) {
+    SDL_Window* sdl_window = screen.window;
     FrameInput input;  // the first frame's duration is 1/60 s
     WindowState window;
     FramePacer pacer = start_pacing(window_period(sdl_window));
@@ -116,9 +116,8 @@ int run_window(SDL_Window* sdl_window, const FrameProcedure& frame) {
             pacer.period = window_period(sdl_window);
             window.display_moved = false;
         }
-        int width = 0, height = 0;
-        SDL_GetWindowSize(sdl_window, &width, &height);
-        input.surface = {static_cast<float>(width), static_cast<float>(height)};
+        const PixelSize surface = logical_size(screen);
+        input.surface = {static_cast<float>(surface.width), static_cast<float>(surface.height)};
 
         run_tail_frame(window.tail, input, frame);
         // The game goes on while nobody can see it, but painting it would only cost the player battery.
@@ -148,11 +147,9 @@ int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
     allow_only_visible_video_drivers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
     prefer_native_framebuffer();
-    const Uint32 flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    SDL_Window* window = SDL_CreateWindow(std::string(settings.title).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, settings.width, settings.height, flags);
-    const int status = window != nullptr ? run_window(window, frame) : fail();
-    if (window != nullptr) SDL_DestroyWindow(window);
+    Screen screen = open_screen(settings);
+    const int status = screen.window != nullptr ? run_window(screen, frame) : fail();
+    if (screen.window != nullptr) SDL_DestroyWindow(screen.window);
     SDL_Quit();
     return status;
 }

@@ -25,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int FIRST_FRAME_PROBE = 64;  // pixels each way, from the window's top-left corner
+
 void require(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error(what);
 }
@@ -92,6 +94,46 @@ Window find_window(::Display* x, const std::string& title) {
     return found;
 }
 
+// A desktop setting's text in a file of the build folder, for the tool that puts it on the server.
+std::string settings_file(const XServer& server, const std::string& kind, const std::string& text) {
+    const std::string path =
+        artifact_path(kind + "-" + std::to_string(getpid()) + "-display" + server.display.substr(1) + ".txt");
+    std::ofstream(path) << text << '\n';
+    return path;
+}
+
+// Serves the settings as a desktop session's settings manager does, and waits until it owns the screen's
+// XSETTINGS selection.
+void start_settings_manager(XServer& server, const std::string& settings) {
+    const std::string config = settings_file(server, "xsettings", settings);
+    server.settings_manager =
+        spawn({"xsettingsd", "-c", config}, environment_with_display(server.display), "/dev/null");
+    const Atom selection = XInternAtom(server.x, "_XSETTINGS_S0", False);
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (XGetSelectionOwner(server.x, selection) == 0) {
+        require(Clock::now() < deadline, "xsettingsd did not take the XSETTINGS selection");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The top-left corner of a window, `width` x `height`; nothing if the window is gone.
+std::optional<Image> grab(::Display* x, Window window, int width, int height) {
+    XImage* shot =
+        XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (shot == nullptr) return std::nullopt;
+    Image image{width, height, {}};
+    image.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long p = XGetPixel(shot, column, row);
+            image.pixels.push_back({static_cast<std::uint8_t>((p & shot->red_mask) >> 16),
+                                    static_cast<std::uint8_t>((p & shot->green_mask) >> 8),
+                                    static_cast<std::uint8_t>(p & shot->blue_mask)});
+        }
+    XDestroyImage(shot);
+    return image;
+}
+
 bool all_black(const Image& image) {
     for (const Rgb& p : image.pixels)
         if (p != Rgb{}) return false;
@@ -111,12 +153,12 @@ std::string artifact_path(const std::string& name) {
     return folder != nullptr && *folder != '\0' ? std::string(folder) + "/" + name : name;
 }
 
-XServer start_x_server() {
+XServer start_x_server(const Desktop& desktop) {
     int fds[2];
     require(pipe(fds) == 0, "pipe");
     XServer server;
     // Xvfb writes its display number to the inherited descriptor once it accepts clients.
-    std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", desktop.screen,
                                      "-nolisten", "tcp"};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
@@ -132,6 +174,10 @@ XServer start_x_server() {
     server.x = XOpenDisplay(server.display.c_str());
     require(server.x != nullptr, "cannot connect to " + server.display);
     set_keyboard_layout(server, "us");
+    // The server keeps its resources and selections while our connection stays open.
+    if (!desktop.resources.empty())
+        run_tool(server, {"xrdb", "-nocpp", "-merge", settings_file(server, "resources", desktop.resources)});
+    if (!desktop.xsettings.empty()) start_settings_manager(server, desktop.xsettings);
     return server;
 }
 
@@ -140,6 +186,11 @@ void set_keyboard_layout(const XServer& server, const std::string& layout) {
 }
 
 void stop_x_server(XServer& server) {
+    if (server.settings_manager > 0) {
+        kill(server.settings_manager, SIGTERM);
+        waitpid(server.settings_manager, nullptr, 0);
+    }
+    server.settings_manager = -1;
     if (server.x != nullptr) XCloseDisplay(server.x);
     server.x = nullptr;
     if (server.pid > 0) {
@@ -169,8 +220,12 @@ Game start_game(const XServer& server, const Launch& launch) {
         XWindowAttributes attributes;
         if (game.window != 0 && XGetWindowAttributes(server.x, game.window, &attributes) &&
             attributes.map_state == IsViewable) {
-            const std::optional<Image> first = try_screenshot(server, game);
-            if (first && !all_black(*first)) break;
+            // A corner tells whether a frame shows; the whole window, read every few milliseconds, would keep the
+            // X server from serving the game.
+            const std::optional<Image> corner =
+                grab(server.x, game.window, std::min(attributes.width, FIRST_FRAME_PROBE),
+                     std::min(attributes.height, FIRST_FRAME_PROBE));
+            if (corner && !all_black(*corner)) break;
         }
         require(Clock::now() < deadline, "the game's window never showed a frame");
         sleep_for(Seconds(0.005));
@@ -251,19 +306,7 @@ Image screenshot(const XServer& server, const Game& game) {
 std::optional<Image> try_screenshot(const XServer& server, const Game& game) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(server.x, game.window, &attributes)) return std::nullopt;
-    XImage* shot = XGetImage(server.x, game.window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (shot == nullptr) return std::nullopt;
-    Image image{attributes.width, attributes.height, {}};
-    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const unsigned long p = XGetPixel(shot, x, y);
-            image.pixels.push_back({static_cast<std::uint8_t>((p & shot->red_mask) >> 16),
-                                    static_cast<std::uint8_t>((p & shot->green_mask) >> 8),
-                                    static_cast<std::uint8_t>(p & shot->blue_mask)});
-        }
-    XDestroyImage(shot);
-    return image;
+    return grab(server.x, game.window, attributes.width, attributes.height);
 }
 
 void save_png(const Image& image, const std::string& name) {

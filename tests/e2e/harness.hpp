@@ -26,6 +26,14 @@ struct XServer {
     pid_t pid = -1;
     std::string display;  // ":N"
     ::Display* x = nullptr;
+    pid_t settings_manager = -1;  // xsettingsd, when the desktop has XSETTINGS
+};
+
+// What a private X server shows the game: its screen, and the settings a desktop session would have left on it.
+struct Desktop {
+    std::string screen = "1024x768x24";
+    std::string resources{};  // merged into the root window's resource database with xrdb, such as "Xft.dpi: 192"
+    std::string xsettings{};  // served by xsettingsd while the server runs, such as "Gdk/WindowScalingFactor 2"
 };
 
 // One running game process and its top-level window.
@@ -55,7 +63,7 @@ struct Region {
     int x0 = 0, y0 = 0, x1 = vimbra::window_settings().width, y1 = vimbra::window_settings().height;
 };
 
-XServer start_x_server();
+XServer start_x_server(const Desktop& desktop = {});
 void stop_x_server(XServer& server);
 
 // The game under test: the program VIMBRA_BINARY names, which each test's CTest entry sets.

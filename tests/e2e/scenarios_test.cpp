@@ -5,9 +5,11 @@
 #include <X11/Xutil.h>
 // clang-format on
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/frame.hpp"
+#include "raster/offscreen.hpp"
 #include "rules/movement.hpp"
 
 namespace e2e {
@@ -77,24 +79,48 @@ bool defeat_shown(const Image& image) {
     return band_shown(image) && find_colour(image, RED, {0, 170, WINDOW.width, 210}).count > 200;
 }
 
-// Polls screenshots until `done` holds or the time runs out; returns the last one.
-template <typename Done>
-Image wait_for(const XServer& server, const Game& game, double seconds, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    Image image = screenshot(server, game);
-    while (!done(image) && std::chrono::steady_clock::now() < deadline) {
-        sleep_for(Seconds(0.05));
-        image = screenshot(server, game);
-    }
-    return image;
-}
-
-// The state the game's own rules reach after `seconds` of steady 60 Hz frames with no key held.
-vimbra::GameState rules_after(double seconds) {
+// The state the game's own rules reach after `seconds` of steady 60 Hz frames with no key held, and the list of
+// its last frame.
+struct Played {
     vimbra::GameState state;
     vimbra::DrawList list;
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) vimbra::run_frame(state, {}, list);
-    return state;
+};
+
+Played rules_after(double seconds) {
+    Played played;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) vimbra::run_frame(played.state, {}, played.list);
+    return played;
+}
+
+// Rows [y0, y1) of the window as the game's own rasteriser paints the list.
+bool rows_as_rendered(const Image& image, const vimbra::DrawList& list, int y0, int y1) {
+    vimbra::Offscreen reference;
+    vimbra::open_offscreen(reference, image.width, image.height);
+    vimbra::render_offscreen(reference, list);
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const vimbra::Pixel p = vimbra::pixel_at(reference, x, y);
+            if (image.at(x, y) != Rgb{p.r, p.g, p.b}) return false;
+        }
+    return true;
+}
+
+// The window's picture at 1x: each factor x factor block of the window must be one colour, and gives one pixel.
+Image logical_picture(const Image& window, int factor) {
+    if (factor == 1) return window;
+    Image picture{window.width / factor, window.height / factor, {}};
+    int mixed_blocks = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const Rgb colour = window.at(x * factor, y * factor);
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx)
+                    mixed_blocks += window.at(x * factor + dx, y * factor + dy) != colour;
+            picture.pixels.push_back(colour);
+        }
+    EXPECT_EQ(mixed_blocks, 0) << "pixels that differ from their block's first, in a " << factor << " x " << factor
+                               << " enlarged window";
+    return picture;
 }
 
 class Scenario : public ::testing::Test {
@@ -103,9 +129,7 @@ class Scenario : public ::testing::Test {
     void TearDown() override {
         if (game.pid > 0 && game.window != 0) {
             try {
-                save_png(
-                    screenshot(server, game),
-                    std::string("e2e-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+                save_png(screenshot(server, game), std::string("e2e-") + picture_name() + ".png");
             } catch (const std::exception&) {
             }
         }
@@ -113,19 +137,70 @@ class Scenario : public ::testing::Test {
         stop_x_server(server);
     }
 
+    static std::string picture_name() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
+    }
+
+    // The game's picture now, at 1x.
+    Image picture() { return logical_picture(screenshot(server, game), factor); }
+
+    // Polls pictures until `done` holds or the time runs out; returns the last one.
+    template <typename Done>
+    Image wait_for(double seconds, Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        Image image = picture();
+        while (!done(image) && std::chrono::steady_clock::now() < deadline) {
+            sleep_for(Seconds(0.05));
+            image = picture();
+        }
+        return image;
+    }
+
     XServer server;
     Game game;
+    int factor = 1;  // how many times the desktop's scale enlarges the window
 };
 
-TEST_F(Scenario, StartShowsTheWindowTheMazeAndBothFigures) {
+// Desktops with a scale, each with the factor the window must be enlarged by on it.
+struct DesktopCase {
+    const char* name;
+    Desktop desktop;
+    int factor;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* out) { *out << c.name; }
+
+class OnDesktop : public Scenario, public ::testing::WithParamInterface<DesktopCase> {
+   protected:
+    void SetUp() override {
+        server = start_x_server(GetParam().desktop);
+        factor = GetParam().factor;
+    }
+};
+
+const std::string LARGE_SCREEN = "2560x1600x24";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, OnDesktop,
+    ::testing::Values(
+        DesktopCase{"Dpi96", {}, 1}, DesktopCase{"Dpi192", {.screen = LARGE_SCREEN, .resources = "Xft.dpi: 192"}, 2},
+        DesktopCase{"ScalingFactor2OverDpi96",
+                    {.screen = LARGE_SCREEN, .resources = "Xft.dpi: 96", .xsettings = "Gdk/WindowScalingFactor 2"},
+                    2},
+        DesktopCase{"Dpi192OnAScreenTooSmallFor2x", {.resources = "Xft.dpi: 192"}, 1}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST_P(OnDesktop, StartShowsTheWindowTheMazeAndBothFigures) {
     game = start_game(server);
-    const Image first = screenshot(server, game);
+    const Image first = picture();
     const double t = elapsed(game);
 
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(server.x, game.window, &attributes));
-    EXPECT_EQ(attributes.width, WINDOW.width);
-    EXPECT_EQ(attributes.height, WINDOW.height);
+    EXPECT_EQ(attributes.width, WINDOW.width * factor);
+    EXPECT_EQ(attributes.height, WINDOW.height * factor);
     char* name = nullptr;
     ASSERT_TRUE(XFetchName(server.x, game.window, &name));
     EXPECT_STREQ(name, "Vimbra");
@@ -135,10 +210,10 @@ TEST_F(Scenario, StartShowsTheWindowTheMazeAndBothFigures) {
     ASSERT_TRUE(XGetWMNormalHints(server.x, game.window, &hints, &supplied));
     ASSERT_TRUE(hints.flags & PMinSize);
     ASSERT_TRUE(hints.flags & PMaxSize);
-    EXPECT_EQ(hints.min_width, WINDOW.width);
-    EXPECT_EQ(hints.min_height, WINDOW.height);
-    EXPECT_EQ(hints.max_width, WINDOW.width);
-    EXPECT_EQ(hints.max_height, WINDOW.height);
+    EXPECT_EQ(hints.min_width, WINDOW.width * factor);
+    EXPECT_EQ(hints.min_height, WINDOW.height * factor);
+    EXPECT_EQ(hints.max_width, WINDOW.width * factor);
+    EXPECT_EQ(hints.max_height, WINDOW.height * factor);
     // A desktop window lets the compositor keep compositing: no request to bypass it.
     Atom type = 0;
     int format = 0;
@@ -172,13 +247,16 @@ TEST_F(Scenario, StartShowsTheWindowTheMazeAndBothFigures) {
     ASSERT_EQ(wait_exit(game, Seconds(0.01)), std::nullopt) << "the game keeps running";
 }
 
-TEST_F(Scenario, WithNoKeyThePlayerHaltsAtTheWallAndTheChaserWhereTheRulesStopIt) {
+TEST_P(OnDesktop, WithNoKeyThePlayerHaltsAtTheWallAndTheChaserWhereTheRulesStopIt) {
     game = start_game(server);
     sleep_for(Seconds(10));
-    const Image image = screenshot(server, game);
+    const Image image = picture();
     // By now both figures have come to rest under the rules, whatever the exact frame durations were.
-    const vimbra::GameState expected = rules_after(10);
+    const Played played = rules_after(10);
+    const vimbra::GameState& expected = played.state;
     ASSERT_FALSE(expected.game_over);
+    EXPECT_EQ(expected.score, 80);
+    EXPECT_TRUE(rows_as_rendered(image, played.list, 0, 32)) << "the score line reads \"Poäng: 80\"";
 
     const Player player = find_player(image);
     ASSERT_TRUE(player.seen);
@@ -226,7 +304,7 @@ TEST_P(Steering, KeysSteerAndTheMouthFacesTravel) {
     for (const Step& step : steps) {
         key_down(server, step.key);
         sleep_for(Seconds(step.seconds));
-        const Player player = find_player(screenshot(server, game));
+        const Player player = find_player(picture());
         key_up(server, step.key);
         ASSERT_TRUE(player.seen) << step.key;
         EXPECT_STREQ(player.facing, step.facing) << step.key;
@@ -247,7 +325,7 @@ TEST_F(Scenario, LetterKeysSteerAndAHeldTurnIsTakenAtTheNextOpening) {
     game = start_game(server);
     play_to_the_column_5_opening(server);
     sleep_for(Seconds(1.5));
-    const Player player = find_player(screenshot(server, game));
+    const Player player = find_player(picture());
     key_up(server, "s");
     ASSERT_TRUE(player.seen);
     EXPECT_STREQ(player.facing, "down");
@@ -256,28 +334,28 @@ TEST_F(Scenario, LetterKeysSteerAndAHeldTurnIsTakenAtTheNextOpening) {
     EXPECT_NEAR(player.y, 128 - vimbra::HITBOX_HALF - 1, SLACK);
 }
 
-TEST_F(Scenario, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
+TEST_P(OnDesktop, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
     game = start_game(server);
     key_down(server, "r");  // held since long before the capture
     play_to_the_column_5_opening(server);
-    const Image caught = wait_for(server, game, 20, defeat_shown);
+    const Image caught = wait_for(20, defeat_shown);
     key_up(server, "s");
     ASSERT_TRUE(defeat_shown(caught)) << "the chaser never caught the player";
     EXPECT_GT(find_colour(caught, WHITE, {0, 222, WINDOW.width, 246}).count, 200) << "white prompt";
 
     sleep_for(Seconds(0.2));
-    const Image a = screenshot(server, game);
+    const Image a = picture();
     sleep_for(Seconds(1));
-    const Image b = screenshot(server, game);
+    const Image b = picture();
     EXPECT_TRUE(a == b) << "the scene is frozen";
     EXPECT_TRUE(defeat_shown(b)) << "a held R does not restart";
 
     key_up(server, "r");
     sleep_for(Seconds(0.3));
-    EXPECT_TRUE(defeat_shown(screenshot(server, game))) << "releasing R does not restart";
+    EXPECT_TRUE(defeat_shown(picture())) << "releasing R does not restart";
 
     key_tap(server, "r");
-    const Image restarted = wait_for(server, game, 2, [](const Image& i) { return !defeat_shown(i); });
+    const Image restarted = wait_for(2, [](const Image& i) { return !defeat_shown(i); });
     ASSERT_FALSE(defeat_shown(restarted));
     const Player player = find_player(restarted);
     ASSERT_TRUE(player.seen);
@@ -298,7 +376,7 @@ TEST_F(Scenario, LosingFocusReleasesHeldKeys) {
     play_to_the_column_5_opening(server);
     steal_focus(server);  // before the player reaches the opening
     sleep_for(Seconds(2.5));
-    const Player player = find_player(screenshot(server, game));
+    const Player player = find_player(picture());
     key_up(server, "s");
     ASSERT_TRUE(player.seen);
     EXPECT_STREQ(player.facing, "right") << "kept its direction, never turned down";
@@ -311,7 +389,7 @@ TEST_F(Scenario, AHiddenWindowPlaysOnAndShowsTheCurrentFrameWhenShownAgain) {
     set_mapped(server, game, false);
     sleep_for(Seconds(1.5));
     set_mapped(server, game, true);
-    const Image shown = wait_for(server, game, 2, [](const Image& i) { return find_player(i).seen; });
+    const Image shown = wait_for(2, [](const Image& i) { return find_player(i).seen; });
     const Player player = find_player(shown);
     ASSERT_TRUE(player.seen);
     // With no key held the player runs right at its full speed until it halts before column 9.
@@ -331,7 +409,7 @@ TEST_F(Scenario, ClosingTheWindowDuringPlayExitsWithZero) {
 TEST_F(Scenario, ClosingTheWindowOnAnEndScreenExitsWithZero) {
     game = start_game(server);
     play_to_the_column_5_opening(server);
-    const Image caught = wait_for(server, game, 20, defeat_shown);
+    const Image caught = wait_for(20, defeat_shown);
     key_up(server, "s");
     ASSERT_TRUE(defeat_shown(caught));
     request_close(server, game);

@@ -1,0 +1,8 @@
+// Where the shell has no reader for the desktop's scale, the window keeps its logical size.
+#include "shell/window_scale.hpp"
+
+namespace vimbra {
+
+double desktop_scale(SDL_Window*) { return 1.0; }
+
+}  // namespace vimbra
