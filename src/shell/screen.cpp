@@ -58,6 +58,15 @@ Screen open_screen(const WindowSettings& settings) {
     return screen;
 }
 
+bool rescale_screen(Screen& screen, const WindowSettings& settings) {
+    const int factor = window_factor(screen.window, settings);
+    if (factor == screen.factor) return false;
+    // Where the player dragged it, only its size changes.
+    screen.factor = factor;
+    SDL_SetWindowSize(screen.window, settings.width * factor, settings.height * factor);
+    return true;
+}
+
 PixelSize logical_size(const Screen& screen) {
     PixelSize size;
     SDL_GetWindowSize(screen.window, &size.width, &size.height);

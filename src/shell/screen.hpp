@@ -23,6 +23,10 @@ void prefer_native_framebuffer();
 // display, and its screen; the window is null, with SDL_GetError, when it could not be opened.
 Screen open_screen(const WindowSettings& settings);
 
+// Enlarges the window again when the whole factor of the display that now shows it differs from the screen's;
+// true if it did, and the next frame must then be painted afresh.
+bool rescale_screen(Screen& screen, const WindowSettings& settings);
+
 // The drawing area in logical pixels: the window's size at 1x.
 PixelSize logical_size(const Screen& screen);
 

@@ -52,6 +52,7 @@ struct WindowState {
     bool visible = true;         // false while minimized or hidden: frames still run, but nothing is painted
     bool repaint = true;         // the window's pixels may no longer show the last frame: paint the next one afresh
     bool display_moved = false;  // the window may be on another display, or its display in another mode
+    bool display_changed = false;  // the window is on another display, which may have another scale
 };
 
 // Folds one event into the window state; returns false when the window was closed.
@@ -74,8 +75,11 @@ bool handle_event(const SDL_Event& event, WindowState& window) {
                     keys.held = 0;
                     window.visible = false;
                     break;
-                case SDL_WINDOWEVENT_MOVED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: window.display_moved = true; break;
+                case SDL_WINDOWEVENT_MOVED: window.display_moved = true; break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    window.display_moved = true;
+                    window.display_changed = true;
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -99,7 +103,7 @@ PacingClock::duration window_period(SDL_Window* window) {
     return frame_period(display_refresh_hz(SDL_GetWindowDisplayIndex(window)));
 }
 
-int run_window(Screen& screen, const FrameProcedure& frame) {
+int run_window(Screen& screen, const WindowSettings& settings, const FrameProcedure& frame) {
     SDL_Window* sdl_window = screen.window;
     FrameInput input;  // the first frame's duration is 1/60 s
     WindowState window;
@@ -112,6 +116,9 @@ int run_window(Screen& screen, const FrameProcedure& frame) {
                 close_screen(screen);
                 return 0;
             }
+        // On Windows each monitor has its own scale, so a window dragged to another is enlarged anew.
+        if (window.display_changed && rescale_screen(screen, settings)) window.repaint = true;
+        window.display_changed = false;
         if (window.display_moved) {
             pacer.period = window_period(sdl_window);
             window.display_moved = false;
@@ -148,7 +155,7 @@ int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
     prefer_native_framebuffer();
     Screen screen = open_screen(settings);
-    const int status = screen.window != nullptr ? run_window(screen, frame) : fail();
+    const int status = screen.window != nullptr ? run_window(screen, settings, frame) : fail();
     if (screen.window != nullptr) SDL_DestroyWindow(screen.window);
     SDL_Quit();
     return status;
