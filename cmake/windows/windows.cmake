@@ -21,24 +21,38 @@ string(REGEX REPLACE "^Copyright \\(c\\) " "" VIMBRA_COPYRIGHT "${VIMBRA_COPYRIG
 target_link_options(vimbra_options INTERFACE -static)
 
 # Wine runs the tests and the benchmarks' programs, in the build tree's own Wine prefix.
+# A second prefix is set to 192 dpi (LogPixels), as Windows is for a monitor at 200 %.
 set(VIMBRA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+set(VIMBRA_WINE_DPI "")
 set(VIMBRA_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${VIMBRA_WINE_RUN} @ONLY)
-# A launcher at `path` that runs the program of `target` under Wine, for the Linux programs that start a game by
-# its path: the e2e tests and bench/compare.
+set(VIMBRA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix-192dpi)
+set(VIMBRA_WINE_DPI 192)
+set(VIMBRA_WINE_RUN_192DPI ${PROJECT_BINARY_DIR}/wine-run-192dpi)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${VIMBRA_WINE_RUN_192DPI} @ONLY)
+# A launcher at `path` that runs the program of `target` under Wine (through `wine_run`, by default the 96-dpi
+# prefix's), for the Linux programs that start a game by its path: the e2e tests and bench/compare.
 function(vimbra_wine_launcher target path)
-  file(GENERATE OUTPUT ${path} CONTENT "#!/bin/sh\nexec ${VIMBRA_WINE_RUN} $<TARGET_FILE:${target}> \"$@\"\n"
+  set(wine_run ${VIMBRA_WINE_RUN})
+  if(ARGC GREATER 2)
+    set(wine_run ${ARGV2})
+  endif()
+  file(GENERATE OUTPUT ${path} CONTENT "#!/bin/sh\nexec ${wine_run} $<TARGET_FILE:${target}> \"$@\"\n"
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
 vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra)
+vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra-192dpi ${VIMBRA_WINE_RUN_192DPI})
 
 if(BUILD_TESTING)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VIMBRA_WINE_RUN})
   # Made once by the build, since a new prefix takes seconds; the tests are listed when ctest runs, not by the
   # build, which then needs no Wine.
-  add_custom_command(OUTPUT ${VIMBRA_WINEPREFIX}/.made COMMAND ${VIMBRA_WINE_RUN} --version
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/wineprefix/.made COMMAND ${VIMBRA_WINE_RUN} --version
                      COMMENT "Making the tests' Wine prefix")
-  add_custom_target(vimbra_wineprefix ALL DEPENDS ${VIMBRA_WINEPREFIX}/.made)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/wineprefix-192dpi/.made COMMAND ${VIMBRA_WINE_RUN_192DPI} --version
+                     COMMENT "Making the tests' Wine prefix at 192 dpi")
+  add_custom_target(vimbra_wineprefix ALL DEPENDS ${PROJECT_BINARY_DIR}/wineprefix/.made
+                                                  ${PROJECT_BINARY_DIR}/wineprefix-192dpi/.made)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   set(GTest_FOUND TRUE)
