@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,20 +32,30 @@ int fail() {
     return 1;
 }
 
-// The game's key for a scancode, or false for keys it does not use.
-bool key_for(SDL_Scancode code, Key& key) {
-    switch (code) {
-        case SDL_SCANCODE_UP: key = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: key = Key::Down; return true;
-        case SDL_SCANCODE_LEFT: key = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
-        case SDL_SCANCODE_W: key = Key::W; return true;
-        case SDL_SCANCODE_A: key = Key::A; return true;
-        case SDL_SCANCODE_S: key = Key::S; return true;
-        case SDL_SCANCODE_D: key = Key::D; return true;
-        case SDL_SCANCODE_R: key = Key::R; return true;
-        default: return false;
-    }
+// Each key's place on the keyboard, as SDL names it.
+struct ScancodeKey {
+    Key key;
+    SDL_Scancode code;
+};
+
+constexpr auto SCANCODE_KEYS = std::to_array<ScancodeKey>({
+    {Key::Up, SDL_SCANCODE_UP},
+    {Key::Down, SDL_SCANCODE_DOWN},
+    {Key::Left, SDL_SCANCODE_LEFT},
+    {Key::Right, SDL_SCANCODE_RIGHT},
+    {Key::W, SDL_SCANCODE_W},
+    {Key::A, SDL_SCANCODE_A},
+    {Key::S, SDL_SCANCODE_S},
+    {Key::D, SDL_SCANCODE_D},
+    {Key::R, SDL_SCANCODE_R},
+});
+static_assert(covers_every_key(SCANCODE_KEYS));
+
+// The game's key at a scancode, if it uses that key.
+std::optional<Key> key_for(SDL_Scancode code) {
+    for (const ScancodeKey& k : SCANCODE_KEYS)
+        if (k.code == code) return k.key;
+    return std::nullopt;
 }
 
 // What the events tell the frame loop.
@@ -58,14 +70,14 @@ struct WindowState {
 // Folds one event into the window state; returns false when the window was closed.
 bool handle_event(const SDL_Event& event, WindowState& window) {
     Keys& keys = window.tail.keys;
-    Key key{};
     switch (event.type) {
         case SDL_QUIT: return false;
         case SDL_KEYDOWN:
-            if (key_for(event.key.keysym.scancode, key)) key_down(keys, key, event.key.repeat != 0);
+            if (const std::optional<Key> key = key_for(event.key.keysym.scancode))
+                key_down(keys, *key, event.key.repeat != 0);
             break;
         case SDL_KEYUP:
-            if (key_for(event.key.keysym.scancode, key)) key_up(keys, key);
+            if (const std::optional<Key> key = key_for(event.key.keysym.scancode)) key_up(keys, *key);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

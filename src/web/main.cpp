@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,12 @@ const FrameProcedure run_game_frame = [](const FrameInput& input, DrawList& list
 
 // True makes the browser skip the key's default action; only the game's keys, which would scroll the page.
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
-    Key key{};
-    if (!key_named(event->code, &KeyNames::code, key)) return EM_FALSE;
+    const std::optional<Key> key = key_named(event->code, &KeyNames::code);
+    if (!key) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN)
-        key_down(page.tail.keys, key, event->repeat);
+        key_down(page.tail.keys, *key, event->repeat);
     else
-        key_up(page.tail.keys, key);
+        key_up(page.tail.keys, *key);
     return EM_TRUE;
 }
 
