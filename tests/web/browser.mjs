@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
-import { serve } from '../../src/web/serve.mjs';
+import { serve } from '../../tools/serve.mjs';
 
 export const WIDTH = 608;
 export const HEIGHT = 416;

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { test } from 'node:test';
-import { serve } from '../../src/web/serve.mjs';
+import { serve } from '../../tools/serve.mjs';
 import { FIRST_FRAME, WEB_DIR, WIDTH, canvasPixels, launch, openGame, reference } from './browser.mjs';
 
 // The score line lies over the maze's top wall; the chaser needs far longer than the test to come near it.

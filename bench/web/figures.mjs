@@ -1,15 +1,16 @@
-// The web build's performance figures, in headless Chromium: `node figures.mjs SITE_DIR [ROUNDS]`.
+// The web build's performance figures, in headless Chromium: `node bench/web/figures.mjs SITE_DIR [ROUNDS]`
+// (puppeteer-core comes from `npm ci` in tests/web, whose harness this shares).
 // Figures, not tests: nothing here runs in the test command, so a noisy machine cannot fail it.
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { serve } from '../../src/web/serve.mjs';
-import { launch, openGame, playToCapture, session } from './browser.mjs';
+import { serve } from '../../tools/serve.mjs';
+import { launch, openGame, playToCapture, session } from '../../tests/web/browser.mjs';
 
 const [site, rounds = '10'] = process.argv.slice(2);
 if (!site) {
-  console.error('usage: node figures.mjs SITE_DIR [ROUNDS]');
+  console.error('usage: node bench/web/figures.mjs SITE_DIR [ROUNDS]');
   process.exit(2);
 }
 
