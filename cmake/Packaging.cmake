@@ -46,14 +46,13 @@ vimbra_mail_date(VIMBRA_RELEASE_DATE_RFC2822 ${VIMBRA_RELEASE_DATE})
 configure_file(data/changelog.in ${VIMBRA_DOCS_DIR}/changelog @ONLY)
 vimbra_gzip(${VIMBRA_DOCS_DIR}/changelog)
 
-# The copyright file takes its licence texts from LICENSE and data/LICENSE.font, so that they cannot drift apart.
+# The copyright file takes its licence texts from LICENSE and data/LICENSE.font, so that they cannot drift apart;
+# the game's copyright line is the root's VIMBRA_COPYRIGHT.
 function(vimbra_licence_texts)
   file(READ LICENSE licence)
-  string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" found "${licence}")
-  set(copyright "${CMAKE_MATCH_1}")
   string(REGEX MATCH "Permission is hereby granted.*OTHER DEALINGS IN THE\nSOFTWARE\\." expat "${licence}")
-  if(NOT found OR NOT expat)
-    message(FATAL_ERROR "LICENSE no longer holds the MIT licence with its copyright line")
+  if(NOT expat)
+    message(FATAL_ERROR "LICENSE no longer holds the MIT licence")
   endif()
   # The format indents a licence's text by one space and writes its empty lines as " .".
   string(REGEX REPLACE "\n" "\n " expat " ${expat}")
@@ -69,7 +68,6 @@ function(vimbra_licence_texts)
   string(STRIP "${CMAKE_MATCH_1}" font_copyright)
   string(STRIP "${CMAKE_MATCH_3}" font_text)
 
-  set(VIMBRA_COPYRIGHT "${copyright}" PARENT_SCOPE)
   set(VIMBRA_EXPAT_TEXT "${expat}" PARENT_SCOPE)
   set(VIMBRA_FONT_COPYRIGHT "${font_copyright}" PARENT_SCOPE)
   set(VIMBRA_FONT_LICENCE_TEXT " ${font_text}" PARENT_SCOPE)

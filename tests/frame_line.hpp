@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,9 @@ inline bool read_key_names(std::string_view text, std::uint16_t& bits) {
     if (text == "-") return true;
     for (;;) {
         const std::size_t end = text.find('+');
-        Key key{};
-        if (!key_named(text.substr(0, end), &KeyNames::name, key)) return false;
-        bits |= key_bit(key);
+        const std::optional<Key> key = key_named(text.substr(0, end), &KeyNames::name);
+        if (!key) return false;
+        bits |= key_bit(*key);
         if (end == std::string_view::npos) return true;
         text.remove_prefix(end + 1);
     }

@@ -22,7 +22,7 @@ float random_dt(std::mt19937& random) {
 // Held keys change now and then, as fingers do; R is pressed at random.
 Keys random_keys(std::mt19937& random, Keys previous) {
     Keys keys{.held = previous.held, .pressed = 0};
-    for (unsigned k = 0; k <= static_cast<unsigned>(Key::R); ++k)
+    for (std::size_t k = 0; k < KEY_COUNT; ++k)
         if (std::uniform_int_distribution<int>(0, 40)(random) == 0) {
             const auto bit = key_bit(static_cast<Key>(k));
             if (!(keys.held & bit)) keys.pressed |= bit;

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vimbra::DrawList list;
     std::uint16_t held = 0;
     for (std::size_t at = 0; at + BYTES_PER_FRAME <= size; at += BYTES_PER_FRAME) {
-        const std::uint16_t keys = static_cast<std::uint16_t>((data[at] | data[at + 1] << 8) & 0x1FF);
+        const std::uint16_t keys = static_cast<std::uint16_t>((data[at] | data[at + 1] << 8) & vimbra::ALL_KEYS);
         const vimbra::Keys input_keys{.held = keys, .pressed = static_cast<std::uint16_t>(keys & ~held)};
         held = keys;
         const float dt = duration_from(static_cast<std::uint16_t>(data[at + 2] | data[at + 3] << 8));
