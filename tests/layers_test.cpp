@@ -23,13 +23,14 @@ struct Layer {
     int rank;  // a layer may include the layers of lower rank; the same rank is a sibling, not below
 };
 
-constexpr std::array<Layer, 9> LAYERS = {{
+constexpr std::array<Layer, 10> LAYERS = {{
     {"core", 0},
     {"maze", 1},
     {"rules", 2},
     {"draw", 3},
     {"game", 4},
     {"raster", 4},
+    {"input", 4},
     {"loop", 5},
     {"shell", 6},
     {"web", 6},
