@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "named_case.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,13 +23,14 @@ struct Layer {
     int rank;  // a layer may include the layers of lower rank; the same rank is a sibling, not below
 };
 
-constexpr std::array<Layer, 9> LAYERS = {{
+constexpr std::array<Layer, 10> LAYERS = {{
     {"core", 0},
     {"maze", 1},
     {"rules", 2},
     {"draw", 3},
     {"game", 4},
     {"raster", 4},
+    {"input", 4},
     {"loop", 5},
     {"shell", 6},
     {"web", 6},
@@ -78,15 +81,11 @@ std::vector<std::string> include_violations(const std::string& path, const std::
     return found;
 }
 
-struct PlantedCase {
-    const char* name;
+struct PlantedCase : vimbra::NamedCase {
     const char* path;
     const char* text;
     bool allowed;
 };
-
-// Failures name the case, not its bytes.
-void PrintTo(const PlantedCase& c, std::ostream* out) { *out << c.name; }
 
 class PlantedInclude : public ::testing::TestWithParam<PlantedCase> {};
 
@@ -114,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedCase{"SdlOutsideShell", "raster/raster.cpp", "\n#include <SDL2/SDL.h>\n", false},
         PlantedCase{"EmscriptenOutsideWeb", "shell/shell.cpp", "\n#include <emscripten/html5.h>\n", false},
         PlantedCase{"UnknownFolder", "maze/maze.cpp", "\n#include \"tools/thing.hpp\"\n", false}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    vimbra::CaseName{});
 
 TEST(Layers, EveryIncludeOfTheSourceTreeGoesDownward) {
     const fs::path src = VIMBRA_SOURCE_DIR "/src";

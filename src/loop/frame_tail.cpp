@@ -5,9 +5,9 @@
 namespace vimbra {
 
 void run_tail_frame(FrameTail& tail, FrameInput input, const FrameProcedure& frame) {
-    input.keys = tail.keys;
+    input.keys = combined_keys(tail.sources);
     frame(input, tail.list);
-    tail.keys.pressed = 0;
+    forget_presses(tail.sources);
 }
 
 Damage paint_tail_frame(FrameTail& tail, PixelView view) {

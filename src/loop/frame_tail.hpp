@@ -4,6 +4,7 @@
 
 #include "draw/draw_list.hpp"
 #include "game/frame.hpp"
+#include "input/key_sources.hpp"
 #include "raster/damage.hpp"
 
 namespace vimbra {
@@ -11,17 +12,17 @@ namespace vimbra {
 // Called once per displayed frame: reads the input and fills the draw list.
 using FrameProcedure = std::function<void(const FrameInput&, DrawList&)>;
 
-// What a platform keeps from one frame to the next: the keys its events folded since the last frame, and the draw
-// lists of the frame being made and of the frame its pixels show.
+// What a platform keeps from one frame to the next: the keys its sources hold and pressed since the last frame, and
+// the draw lists of the frame being made and of the frame its pixels show.
 struct FrameTail {
-    Keys keys;
+    KeySources sources;
     DrawList list;
     DrawList shown;
     bool pixels_show_shown = false;  // false: the pixels show something else, and the next frame is painted whole
 };
 
-// Runs one frame on the keys gathered since the last, then forgets their presses: a key released within one frame
-// has counted once.
+// Runs one frame on the keys of all sources gathered since the last, then forgets their presses: a key released
+// within one frame has counted once.
 void run_tail_frame(FrameTail& tail, FrameInput input, const FrameProcedure& frame);
 
 // Paints the frame over pixels that show `shown` where the two differ (everywhere when they may show something

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -58,9 +59,62 @@ std::optional<Key> key_for(SDL_Scancode code) {
     return std::nullopt;
 }
 
+// The controls of SDL's game-controller layout that hold the game's keys.
+struct ControllerButton {
+    SDL_GameControllerButton button;
+    bool PadState::*control;
+};
+
+constexpr std::array<ControllerButton, 6> CONTROLLER_BUTTONS{{
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, &PadState::up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, &PadState::down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, &PadState::left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, &PadState::right},
+    {SDL_CONTROLLER_BUTTON_A, &PadState::south},
+    {SDL_CONTROLLER_BUTTON_START, &PadState::start},
+}};
+
+// An axis's position in fractions of its travel; SDL's range is one step longer toward the negative end.
+float axis_fraction(Sint16 value) { return std::max(-1.0f, static_cast<float>(value) / SDL_JOYSTICK_AXIS_MAX); }
+
+// A controller SDL knows was plugged in, or was there when the subsystem opened: it is opened and takes a place
+// among the key sources, or is left closed when every place is taken.
+void plug_controller(KeySources& sources, int device_index) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+    if (id < 0 || find_pad(sources, id) != nullptr) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+    if (controller == nullptr) return;
+    if (plug_pad(sources, SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))) == nullptr)
+        SDL_GameControllerClose(controller);
+}
+
+void unplug_controller(KeySources& sources, SDL_JoystickID id) {
+    if (find_pad(sources, id) == nullptr) return;
+    unplug_pad(sources, id);
+    SDL_GameControllerClose(SDL_GameControllerFromInstanceID(id));
+}
+
+// Folds a button or axis event of an open controller: the events themselves carry the state, so a button pressed
+// and released between two frames still presses.
+void controller_event(KeySources& sources, const SDL_Event& event) {
+    const bool button = event.type != SDL_CONTROLLERAXISMOTION;
+    Pad* pad = find_pad(sources, button ? event.cbutton.which : event.caxis.which);
+    if (pad == nullptr) return;
+    PadState state = pad->state;
+    if (button) {
+        for (const ControllerButton& b : CONTROLLER_BUTTONS)
+            if (b.button == event.cbutton.button) state.*b.control = event.cbutton.state == SDL_PRESSED;
+    } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        state.stick.x = axis_fraction(event.caxis.value);
+    } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        state.stick.y = axis_fraction(event.caxis.value);
+    }
+    pad_changed(*pad, state);
+}
+
 // What the events tell the frame loop.
 struct WindowState {
-    FrameTail tail;              // its keys are the ones the events fold
+    FrameTail tail;              // its key sources are the ones the events fold
     bool visible = true;         // false while minimized or hidden: frames still run, but nothing is painted
     bool repaint = true;         // the window's pixels may no longer show the last frame: paint the next one afresh
     bool display_moved = false;  // the window may be on another display, or its display in another mode
@@ -69,7 +123,8 @@ struct WindowState {
 
 // Folds one event into the window state; returns false when the window was closed.
 bool handle_event(const SDL_Event& event, WindowState& window) {
-    Keys& keys = window.tail.keys;
+    KeySources& sources = window.tail.sources;
+    Keys& keys = sources.keyboard;
     switch (event.type) {
         case SDL_QUIT: return false;
         case SDL_KEYDOWN:
@@ -79,12 +134,17 @@ bool handle_event(const SDL_Event& event, WindowState& window) {
         case SDL_KEYUP:
             if (const std::optional<Key> key = key_for(event.key.keysym.scancode)) key_up(keys, *key);
             break;
+        case SDL_CONTROLLERDEVICEADDED: plug_controller(sources, event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: unplug_controller(sources, event.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: controller_event(sources, event); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: keys.held = 0; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: release_all(sources); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                    keys.held = 0;
+                    release_all(sources);
                     window.visible = false;
                     break;
                 case SDL_WINDOWEVENT_MOVED: window.display_moved = true; break;
@@ -120,6 +180,7 @@ int run_window(Screen& screen, const WindowSettings& settings, const FrameProced
     FrameInput input;  // the first frame's duration is 1/60 s
     WindowState window;
     FramePacer pacer = start_pacing(window_period(sdl_window));
+    bool controllers_open = false;
     for (;;) {
         // Events are drained right before the update, so a key down when a frame starts acts in it.
         SDL_Event event;
@@ -147,6 +208,13 @@ int run_window(Screen& screen, const WindowSettings& settings, const FrameProced
                 return fail();
             }
             window.repaint = false;
+        }
+        // Controllers are looked for once the first frame is on the screen: a machine without any pays for the
+        // search (a few milliseconds on Linux, more on Windows) after the window shows, not before. Those
+        // present announce themselves as plugged in. A build of SDL without them plays by keys.
+        if (!controllers_open) {
+            SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+            controllers_open = true;
         }
         input.dt = end_frame(pacer);
     }

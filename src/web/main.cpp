@@ -1,13 +1,16 @@
 // The browser platform: frames from requestAnimationFrame, keys from KeyboardEvent.code, swipes and taps from touch
-// events, and the rasteriser's pixels put on the page's canvas. The only code that knows Emscripten.
+// events, controllers from the Gamepad API, and the rasteriser's pixels put on the page's canvas. The only code that
+// knows Emscripten.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/frame.hpp"
@@ -28,8 +31,19 @@ EM_JS(void, vimbra_open_canvas, (const char* title, const void* bytes, int width
     Module.vimbraImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, bytes, width * height * 4), width, height);
 });
 
+// The help line's second line, the controller's, shows while a controller plays; the page makes room for it.
+EM_JS(void, vimbra_show_pad_help, (int shown), {
+    document.body.classList.toggle('pad', shown != 0);
+    dispatchEvent(new Event('resize'));
+});
+
 EM_JS(void, vimbra_put_pixels, (int x, int y, int width, int height),
       { Module.vimbraContext.putImageData(Module.vimbraImage, 0, 0, x, y, width, height); });
+
+// Tells the page whether the game is playing or shows an end screen, for what the page does only while playing.
+EM_JS(void, vimbra_tell_playing, (bool playing), {
+    if (Module.onPlaying) Module.onPlaying(playing);
+});
 
 namespace vimbra {
 namespace {
@@ -40,9 +54,13 @@ constexpr float FIRST_FRAME_SECONDS = 1.0f / 60.0f;
 struct Page {
     GameState state;
     FrameInput input;
-    FrameTail tail;  // its keys are the ones the events fold, keyboard and touch alike
+    FrameTail tail;  // its key sources are the ones the events fold, and the controllers read each frame
     Touch touch;
+    bool read_pads = false;     // a controller has made itself known: from then on they are read every frame
+    bool pad_help = false;      // the help line shows the controller's words
+    EmscriptenGamepadEvent pad{};  // one controller's state as the browser gives it, kept here for its size
     int width = 0, height = 0;
+    int told_playing = -1;                 // what the page was last told: 1 playing, 0 an end screen, -1 nothing
     std::vector<std::uint32_t> painted;    // the rasteriser's pixels, 0xAARRGGBB
     std::vector<std::uint32_t> on_canvas;  // the same in the canvas's byte order: R, G, B, A
     double last_frame_end = 0.0;           // milliseconds, the browser's frame clock
@@ -61,9 +79,9 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
     const std::optional<Key> key = key_named(event->code, &KeyNames::code);
     if (!key) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN)
-        key_down(page.tail.keys, *key, event->repeat);
+        key_down(page.tail.sources.keyboard, *key, event->repeat);
     else
-        key_up(page.tail.keys, *key);
+        key_up(page.tail.sources.keyboard, *key);
     return EM_TRUE;
 }
 
@@ -77,17 +95,71 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void*) {
         const Vector2 at{static_cast<float>(point.clientX), static_cast<float>(point.clientY)};
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART: finger_down(page.touch, finger, at); break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE: finger_moved(page.touch, page.tail.keys, finger, at); break;
-            case EMSCRIPTEN_EVENT_TOUCHEND: finger_up(page.touch, page.tail.keys, finger); break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE: finger_moved(page.touch, page.tail.sources.touch, finger, at); break;
+            case EMSCRIPTEN_EVENT_TOUCHEND: finger_up(page.touch, page.tail.sources.touch, finger); break;
             default: finger_cancelled(page.touch, finger); break;
         }
     }
     return EM_FALSE;
 }
 
+// The Gamepad API's "standard" layout: the buttons that hold the game's keys, and the left stick's axes.
+struct StandardButton {
+    int index;
+    bool PadState::*control;
+};
+
+constexpr std::array<StandardButton, 6> STANDARD_BUTTONS{{
+    {12, &PadState::up},
+    {13, &PadState::down},
+    {14, &PadState::left},
+    {15, &PadState::right},
+    {0, &PadState::south},
+    {9, &PadState::start},
+}};
+constexpr int STICK_X = 0, STICK_Y = 1;
+
+// A controller's state, from the browser's; only controllers with the standard layout are read, as the others'
+// buttons may be anywhere.
+std::optional<PadState> pad_state(const EmscriptenGamepadEvent& pad) {
+    if (!pad.connected || std::string_view(pad.mapping) != "standard") return std::nullopt;
+    PadState state;
+    for (const StandardButton& b : STANDARD_BUTTONS)
+        if (b.index < pad.numButtons) state.*b.control = pad.digitalButton[b.index] != 0;
+    if (pad.numAxes > STICK_Y)
+        state.stick = {static_cast<float>(pad.axis[STICK_X]), static_cast<float>(pad.axis[STICK_Y])};
+    return state;
+}
+
+// Reads every controller once, right before a frame, as the Gamepad API gives no events for buttons and axes. A
+// controller keeps its index in the browser's list while plugged in; the index names it among the key sources.
+void read_pads() {
+    KeySources& sources = page.tail.sources;
+    const int count = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS ? emscripten_get_num_gamepads() : 0;
+    for (int index = 0; index < count; ++index) {
+        std::optional<PadState> state;
+        if (emscripten_get_gamepad_status(index, &page.pad) == EMSCRIPTEN_RESULT_SUCCESS) state = pad_state(page.pad);
+        if (!state)
+            unplug_pad(sources, index);
+        else if (Pad* pad = plug_pad(sources, index))
+            pad_changed(*pad, *state);
+    }
+    for (const PadSlot& slot : sources.pads)
+        if (slot.plugged && slot.id >= count) unplug_pad(sources, slot.id);
+    if (any_pad(sources) != page.pad_help) {
+        page.pad_help = !page.pad_help;
+        vimbra_show_pad_help(page.pad_help);
+    }
+}
+
+EM_BOOL on_gamepad(int, const EmscriptenGamepadEvent*, void*) {
+    page.read_pads = true;
+    return EM_FALSE;
+}
+
 // What a page that lost the focus or was hidden may no longer hold: keys and the swiped direction.
 void release_everything() {
-    page.tail.keys.held = 0;
+    release_all(page.tail.sources);
     forget_touch(page.touch);
 }
 
@@ -135,7 +207,12 @@ EM_BOOL on_frame(double now, void*) {
     page.input.dt = page.clock_running ? static_cast<float>((now - page.last_frame_end) / 1000.0) : FIRST_FRAME_SECONDS;
     page.last_frame_end = now;
     page.clock_running = true;
+    if (page.read_pads) read_pads();
     run_tail_frame(page.tail, page.input, run_game_frame);
+    if (const int playing = is_playing(page.state); playing != page.told_playing) {
+        page.told_playing = playing;
+        vimbra_tell_playing(playing);
+    }
     const Damage damage = paint_tail_frame(page.tail, {page.painted.data(), page.width, page.height, page.width});
     if (damage.everything)
         put_box({0, 0, page.width, page.height});
@@ -172,6 +249,8 @@ int main() {
     emscripten_set_touchmove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
     emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
     emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
+    emscripten_set_gamepadconnected_callback(nullptr, false, on_gamepad);
+    emscripten_set_gamepaddisconnected_callback(nullptr, false, on_gamepad);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_blur);
     emscripten_set_visibilitychange_callback(nullptr, false, on_visibility);
     emscripten_request_animation_frame_loop(on_frame, nullptr);
