@@ -129,7 +129,11 @@ for (const fit of SCREENS) {
     await game.page.evaluate(() => window.vimbraPad(0, {}));
     await game.page.evaluate(() => window.vimbraStep(117));
     await game.page.evaluate(() => window.vimbraRealFrames(2));
-    await checkFit(game.page, fit, true);
+    // Its shares of the page were reckoned with one line under the canvas; with two, the canvas still takes at
+    // least the share of the room left that whole device pixels must reach.
+    const { screen } = fit;
+    const largest = Math.min(screen.width / WIDTH, (screen.height - 2 * 12 - 2 * 18) / HEIGHT);
+    await checkFit(game.page, { screen, whole: fit.whole, widthShare: (0.8 * largest * WIDTH) / screen.width }, true);
     await game.page.evaluate(() => window.vimbraPad(0, null));
     await game.page.evaluate(() => window.vimbraStep(134));
     await game.page.evaluate(() => window.vimbraRealFrames(2));
