@@ -1,5 +1,6 @@
 // Renders the game's icon, the player's disc and mouth on the maze floor, with the game's own drawing code:
-// PNGs at the given sizes through its rasteriser, and the same draw list as an SVG.
+// PNGs at the given sizes through its rasteriser, and the same draw list as an SVG; or one PNG, such as the web
+// app's, which may be maskable.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +16,14 @@ namespace {
 
 using namespace vimbra;
 
-// The player, facing right, filling an icon of `size` pixels.
-DrawList icon(float size) {
-    const float scale = size * 0.42f / PLAYER_RADIUS;
+// The disc's radius as a share of the icon's edge: nearly filling it, or inside the safe zone of a maskable icon
+// (the circle of 40 % of the edge that any mask a launcher cuts keeps), with a margin.
+constexpr float FILLING = 0.42f;
+constexpr float MASKABLE = 0.32f;
+
+// The player, facing right, on an icon of `size` pixels.
+DrawList icon(float size, float share = FILLING) {
+    const float scale = size * share / PLAYER_RADIUS;
     DrawList list;
     clear_surface(list, BLACK);
     draw_player(list, {0, 0}, {1, 0});
@@ -68,30 +74,36 @@ std::string svg(const DrawList& list, float size) {
     return out + "</svg>\n";
 }
 
+// Renders the icon of `size` pixels (given as text) into the PNG file `path`.
+bool write_png(const std::string& path, const char* size_text, float share) {
+    const int size = std::atoi(size_text);
+    Offscreen target;
+    if (!open_offscreen(target, size, size)) {
+        std::fprintf(stderr, "%s: not an icon size\n", size_text);
+        return false;
+    }
+    render_offscreen(target, icon(static_cast<float>(size), share));
+    const bool saved = save_png(target, path);
+    close_offscreen(target);
+    if (!saved) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR NAME [SIZE...]\n", argv[0]);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--png" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "maskable")))
+        return write_png(argv[2], argv[3], argc == 5 ? MASKABLE : FILLING) ? 0 : 1;
+    if (argc < 3 || mode.starts_with("-")) {
+        std::fprintf(stderr, "usage: %s THEME_DIR NAME [SIZE...]\n       %s --png FILE SIZE [maskable]\n", argv[0],
+                     argv[0]);
         return 2;
     }
     const std::string dir = argv[1], name = argv[2];
     for (int i = 3; i < argc; ++i) {
-        const int size = std::atoi(argv[i]);
-        Offscreen target;
-        if (!open_offscreen(target, size, size)) {
-            std::fprintf(stderr, "%s: not an icon size\n", argv[i]);
-            return 1;
-        }
-        render_offscreen(target, icon(static_cast<float>(size)));
-        const std::string path =
-            dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/" + name + ".png";
-        const bool saved = save_png(target, path);
-        close_offscreen(target);
-        if (!saved) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
-        }
+        const std::string path = dir + "/" + argv[i] + "x" + argv[i] + "/apps/" + name + ".png";
+        if (!write_png(path, argv[i], FILLING)) return 1;
     }
     std::ofstream(dir + "/scalable/apps/" + name + ".svg") << svg(icon(256), 256);
     return 0;

@@ -26,11 +26,20 @@ requestAnimationFrame(() => document.getElementById('canvas').getContext('2d').f
 </script></body></html>
 `;
 
-// Notes, in ms since navigation started, when the module was ready (compiled and instantiated, before main), when
-// the page first asked for a frame (its set-up done), when that frame's callback began, and when it returned, its
-// canvas painted.
+// Notes, in ms since navigation started, when the module was compiled, when it was ready (instantiated, before
+// main), when the page first asked for a frame (its set-up done), when that frame's callback began, and when it
+// returned, its canvas painted. The page declares its own Module, which takes the hooks as it is set.
 const FIRST_FRAME_CLOCK = () => {
-  window.Module = { preRun: [() => (window.vimbraReady = performance.now())] };
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      module.preRun = [() => (window.vimbraReady ??= performance.now())];
+      module.compiled?.then(() => (window.vimbraCompiled ??= performance.now()));
+    },
+  });
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => {
     window.vimbraAsked ??= performance.now();
@@ -50,72 +59,97 @@ const median = (values) => {
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) * p)];
 const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 
-// Everything the page loads: the page itself, its script and module, and the icon.
-function transferSize() {
-  const names = readdirSync(site).sort();
-  const files = names.map((name) => readFileSync(join(site, name)));
-  const raw = files.reduce((sum, file) => sum + file.length, 0);
-  const gzipped = files.reduce((sum, file) => sum + gzipSync(file, { level: 9 }).length, 0);
-  console.log(`transfer size of ${names.join(' + ')}: ${kb(gzipped)} gzip-compressed (${kb(raw)} raw)`);
+const gzipped = (names) => names.reduce((sum, name) => sum + gzipSync(readFileSync(join(site, name)), { level: 9 }).length, 0);
+
+// What a first visit transfers, gzip-compressed: before the first frame (the page and the files it asked for by
+// then, in every load), and after it, the rest of the site, which the worker fetches once more as it keeps the
+// site for offline play.
+function transferSize(before) {
+  const after = readdirSync(site)
+    .filter((name) => !before.includes(name) && name !== 'vimbra.wasm.js')
+    .sort();
+  const raw = before.reduce((sum, name) => sum + readFileSync(join(site, name)).length, 0);
+  console.log(`transfer before the first frame, ${before.join(' + ')}: ${kb(gzipped(before))} gzip (${kb(raw)} raw)`);
+  console.log(`after it, ${after.join(' + ')}: ${kb(gzipped(after))} gzip`);
+  const icons = after.filter((name) => name.endsWith('.png'));
+  console.log(`  of which the icons ${kb(gzipped(icons))}, the worker ${kb(gzipped(['sw.js']))}`);
 }
 
-// The milestones of one load, in ms since navigation started: each file's arrival, the set-up, the first frame.
-async function firstFrame(browser, url) {
-  const page = await browser.newPage();
-  await page.setCacheEnabled(false);
-  await page.evaluateOnNewDocument(FIRST_FRAME_CLOCK);
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.vimbraFirstFrame, { polling: 5 });
-  const milestones = await page.evaluate(() => {
-    const files = performance.getEntriesByType('resource').flatMap((entry) => {
-      const name = entry.name.split('/').pop();
-      return [
-        [`${name} asked for`, entry.requestStart],
-        [`${name} arrived`, entry.responseEnd],
-      ];
+// The milestones of one cold load, as a first visit is, in a browser of its own with a new profile (no HTTP or code
+// cache, no worker), in ms since navigation started: each file's arrival, the set-up, the first frame. Also the
+// files the page had asked for by its first frame.
+async function firstFrame(url) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(FIRST_FRAME_CLOCK);
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.vimbraFirstFrame, { polling: 5 });
+    return await page.evaluate(() => {
+      const resources = performance.getEntriesByType('resource');
+      const files = resources.flatMap((entry) => {
+        const name = entry.name.split('/').pop();
+        return [
+          [`${name} asked for`, entry.requestStart],
+          [`${name} arrived`, entry.responseEnd],
+        ];
+      });
+      return {
+        milestones: {
+          'page arrived': performance.getEntriesByType('navigation')[0].responseEnd,
+          ...Object.fromEntries(files),
+          'module compiled': window.vimbraCompiled,
+          'module instantiated': window.vimbraReady,
+          'first frame asked for': window.vimbraAsked,
+          'first frame called': window.vimbraCalled,
+          'first frame painted': window.vimbraFirstFrame,
+        },
+        asked: resources
+          .filter((entry) => entry.startTime < window.vimbraFirstFrame)
+          .map((entry) => entry.name.split('/').pop()),
+      };
     });
-    return {
-      'page arrived': performance.getEntriesByType('navigation')[0].responseEnd,
-      ...Object.fromEntries(files),
-      'module compiled and instantiated': window.vimbraReady,
-      'first frame asked for': window.vimbraAsked,
-      'first frame called': window.vimbraCalled,
-      'first frame painted': window.vimbraFirstFrame,
-    };
-  });
-  await page.close();
-  return milestones;
+  } finally {
+    await browser.close();
+  }
 }
 
-async function startUp(browser, gameUrl, blankUrl) {
+// Returns the files every load of the game had asked for by its first frame.
+async function startUp(gameUrl, blankUrl) {
   const game = [];
   const blank = [];
   // Side by side, each page going first in every other round.
   for (let round = 0; round < Number(rounds); ++round) {
     if (round % 2) {
-      game.push(await firstFrame(browser, gameUrl));
-      blank.push(await firstFrame(browser, blankUrl));
+      game.push(await firstFrame(gameUrl));
+      blank.push(await firstFrame(blankUrl));
     } else {
-      blank.push(await firstFrame(browser, blankUrl));
-      game.push(await firstFrame(browser, gameUrl));
+      blank.push(await firstFrame(blankUrl));
+      game.push(await firstFrame(gameUrl));
     }
   }
-  // The icon is fetched after the first frame, and not on every load: only what every load has counts.
+  // Only what every load has counts.
   const medians = (loads) =>
     Object.fromEntries(
-      Object.keys(loads[0])
-        .filter((name) => loads.every((load) => load[name] !== undefined))
-        .map((name) => [name, median(loads.map((load) => load[name]))]),
+      Object.keys(loads[0].milestones)
+        .filter((name) => loads.every((load) => load.milestones[name] !== undefined))
+        .map((name) => [name, median(loads.map((load) => load.milestones[name]))]),
     );
   const [g, b] = [medians(game), medians(blank)];
   const [gameTime, blankTime] = [g['first frame painted'], b['first frame painted']];
+  const ratios = game.map((load, i) => load.milestones['first frame painted'] / blank[i].milestones['first frame painted']);
   console.log(
-    `navigation to first painted frame, median of ${rounds}: game ${gameTime.toFixed(1)} ms, blank canvas page ` +
-      `${blankTime.toFixed(1)} ms: ${(gameTime / blankTime).toFixed(2)} x`,
+    `navigation to first painted frame, median of ${rounds} cold loads, each in a new profile: game ` +
+      `${gameTime.toFixed(1)} ms, blank canvas page ${blankTime.toFixed(1)} ms: ${(gameTime / blankTime).toFixed(2)} x ` +
+      `(the rounds' own ratios: median ${median(ratios).toFixed(2)} x, from ${Math.min(...ratios).toFixed(2)} to ` +
+      `${Math.max(...ratios).toFixed(2)} x)`,
   );
   console.log('where the time goes, medians in ms since navigation started (game / blank page):');
   for (const name of Object.keys(g).sort((x, y) => g[x] - g[y]))
     console.log(`  ${name}: ${g[name].toFixed(1)} / ${b[name]?.toFixed(1) ?? '-'}`);
+  return ['index.html', ...new Set(game.flatMap((load) => load.asked))].filter((name) =>
+    game.every((load) => name === 'index.html' || load.asked.includes(name)),
+  );
 }
 
 // Steps frames at 60 Hz and times each callback: frame procedure, damage, painting and putImageData.
@@ -188,14 +222,14 @@ const blankDir = mkdtempSync(join(tmpdir(), 'vimbra-blank-'));
 writeFileSync(join(blankDir, 'index.html'), BLANK);
 const game = await serve(site, 0, ISOLATED);
 const blank = await serve(blankDir, 0, ISOLATED);
-const browser = await launch();
 try {
+  const before = await startUp(game.url, blank.url);
+  transferSize(before);
+  const browser = await launch();
   console.log(`Chromium ${await browser.version()}`);
-  transferSize();
-  await startUp(browser, game.url, blank.url);
   await playing(browser, game.url);
-} finally {
   await browser.close();
+} finally {
   game.server.close();
   blank.server.close();
   rmSync(blankDir, { recursive: true, force: true });

@@ -21,10 +21,6 @@ file(MAKE_DIRECTORY ${VIMBRA_STB_INCLUDE})
 file(CREATE_LINK /usr/include/stb ${VIMBRA_STB_INCLUDE}/stb SYMBOLIC)
 include_directories(SYSTEM ${VIMBRA_STB_INCLUDE})
 
-# The version information's copyright line is LICENSE's.
-file(STRINGS LICENSE VIMBRA_COPYRIGHT REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
-string(REGEX REPLACE "^Copyright \\(c\\) " "" VIMBRA_COPYRIGHT "${VIMBRA_COPYRIGHT}")
-
 # Every program carries its C++ runtime and threads inside it: nothing to install beside vimbra.exe.
 target_link_options(vimbra_options INTERFACE -static)
 

@@ -40,6 +40,11 @@ EM_JS(void, vimbra_show_pad_help, (int shown), {
 EM_JS(void, vimbra_put_pixels, (int x, int y, int width, int height),
       { Module.vimbraContext.putImageData(Module.vimbraImage, 0, 0, x, y, width, height); });
 
+// Tells the page whether the game is playing or shows an end screen, for what the page does only while playing.
+EM_JS(void, vimbra_tell_playing, (bool playing), {
+    if (Module.onPlaying) Module.onPlaying(playing);
+});
+
 namespace vimbra {
 namespace {
 
@@ -55,6 +60,7 @@ struct Page {
     bool pad_help = false;      // the help line shows the controller's words
     EmscriptenGamepadEvent pad{};  // one controller's state as the browser gives it, kept here for its size
     int width = 0, height = 0;
+    int told_playing = -1;                 // what the page was last told: 1 playing, 0 an end screen, -1 nothing
     std::vector<std::uint32_t> painted;    // the rasteriser's pixels, 0xAARRGGBB
     std::vector<std::uint32_t> on_canvas;  // the same in the canvas's byte order: R, G, B, A
     double last_frame_end = 0.0;           // milliseconds, the browser's frame clock
@@ -203,6 +209,10 @@ EM_BOOL on_frame(double now, void*) {
     page.clock_running = true;
     if (page.read_pads) read_pads();
     run_tail_frame(page.tail, page.input, run_game_frame);
+    if (const int playing = is_playing(page.state); playing != page.told_playing) {
+        page.told_playing = playing;
+        vimbra_tell_playing(playing);
+    }
     const Damage damage = paint_tail_frame(page.tail, {page.painted.data(), page.width, page.height, page.width});
     if (damage.everything)
         put_box({0, 0, page.width, page.height});

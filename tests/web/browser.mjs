@@ -17,12 +17,13 @@ export const FIRST_FRAME = 1 / 60;
 export const WEB_DIR = process.env.VIMBRA_WEB_DIR;
 export const REFERENCE = process.env.VIMBRA_REFERENCE;
 
-export function launch() {
+// Each launch has a profile of its own, new and empty: no cache, no worker, no data of another launch.
+export function launch(args = []) {
   return puppeteer.launch({
     executablePath: process.env.VIMBRA_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     // Chromium's sandbox refuses to start as root, which the test machines are.
-    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), ...args],
   });
 }
 
@@ -116,12 +117,13 @@ const TEST_PADS = () => {
 };
 
 // Opens the game; with `stepped`, frames run only when the test steps them; `viewport` as puppeteer's setViewport
-// takes it; with `pads`, the test's own controllers stand in for the browser's. Collects console errors and failed
-// requests in `problems`.
-export async function openGame(browser, url, { stepped = true, viewport, pads = false } = {}) {
+// takes it; `init` runs before the page's own scripts; with `pads`, the test's own controllers stand in for the
+// browser's. Collects console errors and failed requests in `problems`.
+export async function openGame(browser, url, { stepped = true, viewport, init, pads = false } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   await page.evaluateOnNewDocument(TOUCH_LOG);
+  if (init) await page.evaluateOnNewDocument(init);
   if (pads) await page.evaluateOnNewDocument(TEST_PADS);
   const problems = [];
   page.on('console', (message) => {
