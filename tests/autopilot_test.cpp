@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <random>
 
+#include "named_case.hpp"
+
 namespace vimbra {
 namespace {
 
 constexpr double MAX_GAME_SECONDS = 180;  // the autopilot wins in under a minute; three is a generous bound
 
-struct Profile {
-    const char* name;
+struct Profile : NamedCase {
     float fixed_dt;  // 0: jittery, drawn between 1/120 and 1/30
     unsigned seed;
 };
@@ -38,9 +39,6 @@ GameResult play_one_game(GameState& state, const Profile& profile, std::mt19937&
     result.won = state.won && !state.game_over;
     return result;
 }
-
-// Failures name the profile, not its bytes.
-void PrintTo(const Profile& profile, std::ostream* out) { *out << profile.name; }
 
 class Autopilot : public ::testing::TestWithParam<Profile> {};
 

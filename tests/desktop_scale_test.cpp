@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "named_case.hpp"
+
 namespace vimbra {
 namespace {
 
@@ -16,15 +18,12 @@ constexpr PixelSize UHD{3840, 2160 - 64};  // less a panel
 constexpr PixelSize FULL_HD{1920, 1080 - 64};
 constexpr PixelSize CI_SCREEN{1024, 768};
 
-struct FactorCase {
-    const char* name;
+struct FactorCase : NamedCase {
     std::string_view resources;  // the root window's resource database
     std::optional<std::int32_t> window_scaling_factor;
     PixelSize usable;
     int factor;
 };
-
-void PrintTo(const FactorCase& c, std::ostream* out) { *out << c.name; }
 
 class WholeFactor : public ::testing::TestWithParam<FactorCase> {};
 
@@ -71,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"Dpi192OnAScreenJustBigEnough", "Xft.dpi:\t192\n", std::nullopt, {1216, 832}, 2},
         FactorCase{"Dpi192OnAScreenOnePixelShort", "Xft.dpi:\t192\n", std::nullopt, {1216, 831}, 1},
         FactorCase{"Dpi192WhereTheUsableAreaIsUnknown", "Xft.dpi:\t192\n", std::nullopt, {0, 0}, 1}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    CaseName{});
 
 // XSETTINGS data as a settings manager writes it, in either byte order.
 struct XSettingsWriter {
@@ -134,13 +133,10 @@ XSettingsWriter gnome_like(bool most_significant_first) {
     return w;
 }
 
-struct XSettingsCase {
-    const char* name;
+struct XSettingsCase : NamedCase {
     std::vector<unsigned char> data;
     std::optional<std::int32_t> factor;
 };
-
-void PrintTo(const XSettingsCase& c, std::ostream* out) { *out << c.name; }
 
 class XSettingsFactor : public ::testing::TestWithParam<XSettingsCase> {};
 
@@ -170,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       with_byte(XSettingsWriter{}.string("Net/ThemeName", "Adwaita").data(), 8, 9), std::nullopt},
         XSettingsCase{"NameLongerThanTheData", with_byte(XSettingsWriter{}.integer(FACTOR, 2).data(), 14, 0xFF),
                       std::nullopt}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    CaseName{});
 
 // Data cut anywhere short of the factor's last byte never reads past its end, and yields no factor.
 TEST(XSettingsFactor, DataCutShortYieldsNone) {

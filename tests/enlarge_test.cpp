@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guarded_view.hpp"
+#include "named_case.hpp"
 
 namespace vimbra {
 namespace {
@@ -15,13 +16,10 @@ namespace {
 constexpr int WIDTH = 13, HEIGHT = 9;
 constexpr std::uint32_t UNTOUCHED = 0xFF102030u;
 
-struct EnlargeCase {
-    const char* name;
+struct EnlargeCase : NamedCase {
     int factor;
     std::vector<PixelBox> boxes;
 };
-
-void PrintTo(const EnlargeCase& c, std::ostream* out) { *out << c.name; }
 
 class Enlarge : public ::testing::TestWithParam<EnlargeCase> {};
 
@@ -62,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Factors, Enlarge,
                                            EnlargeCase{"TwiceWhole", 2, WHOLE}, EnlargeCase{"TwiceBoxes", 2, SCATTERED},
                                            EnlargeCase{"ThriceBoxes", 3, SCATTERED},
                                            EnlargeCase{"FourTimesBoxes", 4, SCATTERED}, EnlargeCase{"NoBoxes", 2, {}}),
-                         [](const auto& case_info) { return std::string(case_info.param.name); });
+                         CaseName{});
 
 }  // namespace
 }  // namespace vimbra

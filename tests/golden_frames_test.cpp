@@ -1,4 +1,4 @@
-// Whole frames of the game compared pixel for pixel with reviewed pictures. scripts/regenerate-frames rewrites the
+// Whole frames of the game compared pixel for pixel with reviewed pictures. scripts/regenerate-golden rewrites the
 // pictures on purpose; a changed one is looked at before it is committed.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include <stb/stb_image.h>
 
 #include "game/frame.hpp"
+#include "golden.hpp"
+#include "named_case.hpp"
 #include "raster/offscreen.hpp"
 
 namespace vimbra {
@@ -94,13 +96,9 @@ DrawList both_screens() {
     return list;
 }
 
-struct Scene {
-    const char* name;  // also the picture's file name
+struct Scene : NamedCase {  // the name is also the picture's file name
     DrawList (*frame)();
 };
-
-// gtest names a failing case by its parameter: the scene's name, not its bytes.
-void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 class GoldenFrame : public ::testing::TestWithParam<Scene> {};
 
@@ -130,9 +128,8 @@ TEST_P(GoldenFrame, IsPaintedExactlyAsItsReviewedPicture) {
     ASSERT_TRUE(open_offscreen(target, window_settings().width, window_settings().height));
     render_offscreen(target, scene.frame());
     const std::string reference = std::string(VIMBRA_GOLDEN_FRAMES) + "/" + scene.name + ".png";
-    if (std::getenv("VIMBRA_REGENERATE_FRAMES") != nullptr) {
+    if (regenerating_golden()) {
         ASSERT_TRUE(save_png(target, reference)) << reference;
-        GTEST_SKIP() << "rewrote " << reference;
     }
     Picture expected;
     ASSERT_TRUE(load_png(reference, expected)) << reference << ": " << stbi_failure_reason();
@@ -163,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, GoldenFrame,
                          ::testing::Values(Scene{"start_of_play", start_of_play},
                                            Scene{"moment_of_play", moment_of_play}, Scene{"defeat", defeat},
                                            Scene{"victory", victory}, Scene{"both_screens", both_screens}),
-                         [](const ::testing::TestParamInfo<Scene>& scene) { return std::string(scene.param.name); });
+                         CaseName{});
 
 }  // namespace
 }  // namespace vimbra

@@ -6,18 +6,16 @@
 #include <vector>
 
 #include "input/key_sources.hpp"
+#include "named_case.hpp"
 
 namespace vimbra {
 namespace {
 
-struct StickCase {
-    const char* name;
+struct StickCase : NamedCase {
     Vector2 stick;
     std::optional<Key> before;
     std::optional<Key> key;
 };
-
-void PrintTo(const StickCase& c, std::ostream* out) { *out << c.name; }
 
 class Stick : public ::testing::TestWithParam<StickCase> {};
 
@@ -43,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StickCase{"OtherAxisClearlyAheadTurns", {0.5f, 0.7f}, Key::Right, Key::Down},
                       StickCase{"PushedTheOtherWay", {-0.8f, 0.0f}, Key::Right, Key::Left},
                       StickCase{"HeldUpLetsGoInTheCentre", {0.0f, -0.1f}, Key::Up, std::nullopt}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    CaseName{});
 
 // One step of a script: the keyboard, a controller (plugged in by its first state), touch, the window's focus, or
 // the end of a frame, which takes what the frame saw.
@@ -78,13 +76,10 @@ struct SeenKeys {
     std::vector<Key> pressed;
 };
 
-struct ScriptCase {
-    const char* name;
+struct ScriptCase : NamedCase {
     std::vector<Step> script;
     std::vector<SeenKeys> frames;  // what each frame saw
 };
-
-void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
 
 std::uint16_t bits(const std::vector<Key>& keys) {
     std::uint16_t b = 0;
@@ -182,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ButtonDownAfterFocusLossPresses",
                    {pad(0, SOUTH), FOCUS_LOST, FRAME, pad(0, NOTHING), pad(0, SOUTH), FRAME},
                    {{{}, {Key::R}}, {{Key::R}, {Key::R}}}}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    CaseName{});
 
 TEST(Sources, ControllersBeyondTheLastPlaceAreIgnored) {
     KeySources sources;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "named_case.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,15 +81,11 @@ std::vector<std::string> include_violations(const std::string& path, const std::
     return found;
 }
 
-struct PlantedCase {
-    const char* name;
+struct PlantedCase : vimbra::NamedCase {
     const char* path;
     const char* text;
     bool allowed;
 };
-
-// Failures name the case, not its bytes.
-void PrintTo(const PlantedCase& c, std::ostream* out) { *out << c.name; }
 
 class PlantedInclude : public ::testing::TestWithParam<PlantedCase> {};
 
@@ -115,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedCase{"SdlOutsideShell", "raster/raster.cpp", "\n#include <SDL2/SDL.h>\n", false},
         PlantedCase{"EmscriptenOutsideWeb", "shell/shell.cpp", "\n#include <emscripten/html5.h>\n", false},
         PlantedCase{"UnknownFolder", "maze/maze.cpp", "\n#include \"tools/thing.hpp\"\n", false}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    vimbra::CaseName{});
 
 TEST(Layers, EveryIncludeOfTheSourceTreeGoesDownward) {
     const fs::path src = VIMBRA_SOURCE_DIR "/src";

@@ -4,19 +4,17 @@
 
 #include <limits>
 
+#include "named_case.hpp"
+
 namespace vimbra {
 namespace {
 
 using std::chrono::nanoseconds;
 
-struct PeriodCase {
-    const char* name;
+struct PeriodCase : NamedCase {
     double refresh_hz;
     nanoseconds period;
 };
-
-// Failures name the case, not its bytes.
-void PrintTo(const PeriodCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr nanoseconds AT_60_HZ{16'666'667};
 
@@ -40,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), AT_60_HZ},
                       PeriodCase{"Infinite", std::numeric_limits<double>::infinity(), AT_60_HZ},
                       PeriodCase{"LowestDouble", std::numeric_limits<double>::lowest(), AT_60_HZ}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    CaseName{});
 
 // Whatever the rate, the loop never runs faster than the display: the period is at least one refresh long.
 TEST(FramePeriod, IsNeverShorterThanOneRefresh) {

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "invariants.hpp"
+#include "named_case.hpp"
 
 namespace vimbra {
 namespace {
@@ -54,15 +55,12 @@ TEST(RandomPlay, EveryFrameKeepsTheRules) {
 enum class Before { Playing, OnDefeatScreen, CaughtThisFrame };
 enum class After { RealFrame, RealFrameWithoutR, FreshGame, Unchanged };
 
-struct RestartCase {
-    const char* name;
+struct RestartCase : NamedCase {
     Before before;
     bool press_r;
     After after;
     bool fault;
 };
-
-void PrintTo(const RestartCase& c, std::ostream* out) { *out << c.name; }
 
 class CheckerRestart : public ::testing::TestWithParam<RestartCase> {};
 
@@ -106,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"NoRestartFromROnTheDefeatScreen", Before::OnDefeatScreen, true, After::Unchanged, true},
         RestartCase{"NoRestartFromRInTheFrameOfTheCapture", Before::CaughtThisFrame, true, After::RealFrameWithoutR,
                     true}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    CaseName{});
 
 }  // namespace
 }  // namespace vimbra

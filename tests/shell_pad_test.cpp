@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "named_case.hpp"
 #include "shell/shell.hpp"
 
 namespace vimbra {
@@ -23,14 +24,11 @@ struct PadStep {
     std::vector<Key> held{};
 };
 
-struct ShellPadCase {
-    const char* name;
+struct ShellPadCase : NamedCase {
     bool attach_before_start;
     std::vector<PadStep> steps;
     int south_press_frame;  // the one frame that sees R pressed
 };
-
-void PrintTo(const ShellPadCase& c, std::ostream* out) { *out << c.name; }
 
 // A controller with every button and axis of SDL's standard layout, in that layout's order.
 int attach_controller() {
@@ -158,7 +156,7 @@ std::vector<PadStep> attached_at_frame_3() {
 INSTANTIATE_TEST_SUITE_P(Controllers, ShellPad,
                          ::testing::Values(ShellPadCase{"AttachedBeforeStart", true, play_from_frame_5(), 27},
                                            ShellPadCase{"AttachedWhilePlaying", false, attached_at_frame_3(), 27}),
-                         [](const auto& case_info) { return std::string(case_info.param.name); });
+                         CaseName{});
 
 }  // namespace
 }  // namespace vimbra

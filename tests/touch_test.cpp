@@ -6,16 +6,15 @@
 #include <ostream>
 #include <vector>
 
+#include "named_case.hpp"
+
 namespace vimbra {
 namespace {
 
-struct SwipeCase {
-    const char* name;
+struct SwipeCase : NamedCase {
     Vector2 move;
     std::optional<Key> key;
 };
-
-void PrintTo(const SwipeCase& c, std::ostream* out) { *out << c.name; }
 
 class SwipeKey : public ::testing::TestWithParam<SwipeCase> {};
 
@@ -31,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{"Diagonal", {-50.0f, 50.0f}, std::nullopt},
                       SwipeCase{"SlantedUp", {13.0f, -20.0f}, Key::Up},
                       SwipeCase{"ShortAlongLongAcross", {19.0f, 10.0f}, std::nullopt}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    CaseName{});
 
 // One event of a script: a finger going down, moving, lifting or being cancelled, or the page losing focus.
 enum class Does { Down, Move, Up, Cancel, Blur };
@@ -42,15 +41,12 @@ struct Event {
     Vector2 at{};
 };
 
-struct GestureCase {
-    const char* name;
+struct GestureCase : NamedCase {
     std::vector<Event> script;
     std::vector<Key> held;
     std::vector<Key> pressed;  // since the last frame
     Keys keyboard{};           // what the keyboard held and pressed before
 };
-
-void PrintTo(const GestureCase& c, std::ostream* out) { *out << c.name; }
 
 std::uint16_t bits(const std::vector<Key>& keys) {
     std::uint16_t b = 0;
@@ -126,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {down(), move(RIGHT), up(), {Does::Blur}, down(), move(RIGHT)},
                     {Key::Right},
                     {Key::Right}}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    CaseName{});
 
 }  // namespace
 }  // namespace vimbra

@@ -2,28 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include "golden.hpp"
+#include "named_case.hpp"
 
 namespace vimbra {
 namespace {
 
 // What a trace must go through, so that a regenerated one cannot quietly lose its point.
-struct TraceCase {
-    const char* test_name;
-    const char* name;
+struct TraceCase : NamedCase {
+    const char* file;  // in golden/traces, less ".txt"; also its script's name
     bool empty_and_long_frames;
     bool capture_and_restart;
 };
-
-// Failures name the trace, not the case's bytes.
-void PrintTo(const TraceCase& c, std::ostream* out) { *out << c.name; }
 
 class GoldenTrace : public ::testing::TestWithParam<TraceCase> {};
 
 // Replays the input of every line through the frame procedure and compares the whole line, state included.
 TEST_P(GoldenTrace, EveryFrameMatchesExactly) {
     const TraceCase& c = GetParam();
-    const std::string path = std::string(VIMBRA_TRACE_DIR "/") + c.name + ".txt";
+    const std::string path = std::string(VIMBRA_TRACE_DIR "/") + c.file + ".txt";
+    if (regenerating_golden()) {
+        const std::vector<TraceScript> scripts = trace_scripts();
+        const auto script = std::find_if(scripts.begin(), scripts.end(), [&](const auto& s) { return s.name == c.file; });
+        ASSERT_NE(script, scripts.end()) << "no script writes " << c.file;
+        std::ofstream out(path, std::ios::binary);
+        ASSERT_TRUE(out << trace_text(*script) && out.flush()) << "cannot write " << path;
+    }
     std::ifstream in(path);
     ASSERT_TRUE(in) << "cannot read " << path;
     GameState state;
@@ -38,7 +45,7 @@ TEST_P(GoldenTrace, EveryFrameMatchesExactly) {
         const bool on_end_screen = !is_playing(state);
         run_frame(state, input, list);
         ASSERT_EQ(trace_line(frame, input, state), line)
-            << c.name << ": frame " << frame << " is the first that differs (" << path << ":" << number << ")";
+            << c.file << ": frame " << frame << " is the first that differs (" << path << ":" << number << ")";
         empty_frame |= input.dt == 0.0f;
         long_frame |= input.dt > 0.36f;  // a step of the player long enough to cross a wall
         captured |= state.game_over;
@@ -59,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Traces, GoldenTrace,
                          ::testing::Values(TraceCase{"Steady60Hz", "steady-60hz", false, false},
                                            TraceCase{"Jittery", "jittery", true, false},
                                            TraceCase{"CaptureAndRestart", "capture-and-restart", false, true}),
-                         [](const auto& case_info) { return std::string(case_info.param.test_name); });
+                         CaseName{});
 
 }  // namespace
 }  // namespace vimbra

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "game/frame.hpp"
+#include "named_case.hpp"
 #include "raster/offscreen.hpp"
 #include "rules/movement.hpp"
 
@@ -164,13 +165,10 @@ class Scenario : public ::testing::Test {
 };
 
 // Desktops with a scale, each with the factor the window must be enlarged by on it.
-struct DesktopCase {
-    const char* name;
+struct DesktopCase : vimbra::NamedCase {
     Desktop desktop;
     int factor;
 };
-
-void PrintTo(const DesktopCase& c, std::ostream* out) { *out << c.name; }
 
 class OnDesktop : public Scenario, public ::testing::WithParamInterface<DesktopCase> {
    protected:
@@ -190,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {.screen = LARGE_SCREEN, .resources = "Xft.dpi: 96", .xsettings = "Gdk/WindowScalingFactor 2"},
                     2},
         DesktopCase{"Dpi192OnAScreenTooSmallFor2x", {.resources = "Xft.dpi: 192"}, 1}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    vimbra::CaseName{});
 
 TEST_P(OnDesktop, StartShowsTheWindowTheMazeAndBothFigures) {
     game = start_game(server);

@@ -1,120 +1,24 @@
+// The rasteriser's rules for every shape: which pixels a shape paints, how text lands, how translucent colours
+// blend, that nothing reaches past the target, and that a whole list paints as its commands do one by one.
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "draw/font.hpp"
-#include "draw/maze_draw.hpp"
 #include "game/frame.hpp"
 #include "guarded_view.hpp"
-#include "raster/damage.hpp"
 #include "render_support.hpp"
 
 namespace vimbra {
 namespace {
 
 using RenderTest = OffscreenTest;
-
-bool near(Pixel a, Pixel b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-struct Probe {
-    const char* what;
-    int x, y;
-    Pixel expected;
-};
-
-void expect_pixels(const Offscreen& target, std::initializer_list<Probe> probes) {
-    for (const Probe& p : probes) {
-        const Pixel got = pixel_at(target, p.x, p.y);
-        EXPECT_TRUE(near(got, p.expected)) << p.what << " at (" << p.x << ", " << p.y << "): got " << int(got.r) << ","
-                                           << int(got.g) << "," << int(got.b);
-    }
-}
-
-// Counts pixels of one colour inside a rectangle.
-int count_colour(const Offscreen& target, int x0, int y0, int x1, int y1, Pixel colour) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += near(pixel_at(target, x, y), colour, 8);
-    return n;
-}
-
-TEST_F(RenderTest, MazeColoursAtKnownTiles) {
-    DrawList list;
-    clear_surface(list, BLACK);
-    draw_maze(list, build_grid());
-    render_offscreen(target, list);
-    save("maze.png");
-    expect_pixels(target, {
-                              {"wall fill, tile (0, 0)", 16, 16, opaque(DARK_BLUE)},
-                              {"no edge on the top of tile (0, 0)", 16, 0, opaque(DARK_BLUE)},
-                              {"wall edge, bottom of tile (0, 0)", 16, 31, opaque(BLUE)},
-                              {"no edge on the left of tile (9, 1)", 288, 48, opaque(DARK_BLUE)},
-                              {"wall edge, right of tile (9, 1)", 319, 48, opaque(BLUE)},
-                              {"wall edge, right of tile (7, 2)", 255, 80, opaque(BLUE)},
-                              {"wall fill, tile (9, 1)", 304, 48, opaque(DARK_BLUE)},
-                              {"pellet, tile (1, 1)", 48, 48, opaque(CREAM)},
-                              {"pellet, tile (17, 11)", 560, 368, opaque(CREAM)},
-                              {"background beside a pellet", 58, 58, opaque(BLACK)},
-                              {"background between pellets", 64, 48, opaque(BLACK)},
-                          });
-    // Every pellet shows, and none lies on a wall.
-    EXPECT_EQ(count_colour(target, 0, 0, WINDOW.width, WINDOW.height, opaque(CREAM)) / 118,
-              count_colour(target, 32, 32, 64, 64, opaque(CREAM)));
-}
-
-TEST_F(RenderTest, StartOfPlay) {
-    GameState s;
-    DrawList list;
-    run_frame(s, {}, list);
-    render_offscreen(target, list);
-    save("start.png");
-    const int px = static_cast<int>(std::lround(s.player_pos.x));
-    const int cx = static_cast<int>(std::lround(s.chaser_pos.x));
-    expect_pixels(target, {
-                              {"yellow disc behind the mouth", px - 6, 48, opaque(YELLOW)},
-                              {"yellow disc above the mouth", px, 41, opaque(YELLOW)},
-                              {"black mouth, opening right", px + 7, 48, opaque(BLACK)},
-                              {"red chaser body", cx, 372, opaque(RED)},
-                              {"red chaser dome", cx, 358, opaque(RED)},
-                              {"white of the left eye", cx - 9, 363, opaque(WHITE)},
-                              {"blue pupil of the right eye", cx + 6, 363, opaque(BLUE)},
-                              {"eaten pellet under the player is gone", 48, 48, opaque(YELLOW)},
-                          });
-    EXPECT_GT(count_colour(target, 10, 4, 160, 30, opaque(WHITE)), 50) << "score line";
-}
-
-TEST_F(RenderTest, DefeatAndVictoryScreens) {
-    struct Case {
-        const char* file;
-        bool game_over, won;
-        Pixel title;
-    } const cases[] = {{"defeat.png", true, false, opaque(RED)}, {"victory.png", false, true, opaque(GREEN)}};
-    for (const Case& c : cases) {
-        GameState s;
-        s.game_over = c.game_over;
-        s.won = c.won;
-        DrawList list;
-        run_frame(s, {}, list);
-        render_offscreen(target, list);
-        save(c.file);
-        const Pixel darkened_wall{0, static_cast<std::uint8_t>(std::lround(0.32 * 255 * 0.25)),
-                                  static_cast<std::uint8_t>(std::lround(0.67 * 255 * 0.25)), 255};
-        expect_pixels(target, {
-                                  {"wall under the band is darkened", 16, 176, darkened_wall},
-                                  {"wall above the band is not", 16, 140, opaque(DARK_BLUE)},
-                                  {"wall on the band's top row is darkened", 304, 153, darkened_wall},
-                                  {"wall just above the band is not", 304, 152, opaque(DARK_BLUE)},
-                              });
-        EXPECT_GT(count_colour(target, 0, 170, WINDOW.width, 210, c.title), 200) << c.file << ": title colour";
-        EXPECT_GT(count_colour(target, 0, 222, WINDOW.width, 246, opaque(WHITE)), 200) << c.file << ": prompt";
-    }
-}
 
 TEST_F(RenderTest, CircleIsATwentyGonWithACornerOnThePositiveXAxis) {
     constexpr Vector2 c{300.5f, 200.5f};
@@ -316,37 +220,6 @@ TEST(Raster, EveryShapePaintsThePixelsWhoseCentresLieInsideItLeftAndTopEdgesIncl
         render_offscreen(small, list);
         for (const Centre& p : c.probes)
             EXPECT_EQ(pixel_at(small, p.x, p.y) == opaque(WHITE), p.painted) << c.what << ": " << p.what;
-    }
-}
-
-TEST_F(RenderTest, NeighbouringWallsShowAOnePixelLineBetweenThemAndTheMazeItsRightAndBottomEdges) {
-    DrawList list;
-    clear_surface(list, BLACK);
-    draw_maze(list, build_grid());
-    render_offscreen(target, list);
-    // The maze's first and last rows and columns are walls all along.
-    struct Case {
-        const char* what;
-        int x, y, dx, dy, length;
-        bool all_blue;  // otherwise blue exactly every 32nd pixel, at the far end of each tile
-    } const cases[] = {
-        {"across the middle of the top row of walls", 0, 16, 1, 0, WINDOW.width, false},
-        {"down the middle of the left column of walls", 16, 0, 0, 1, WINDOW.height, false},
-        {"across the middle of the bottom row of walls", 0, 400, 1, 0, WINDOW.width, false},
-        {"down the middle of the right column of walls", 592, 0, 0, 1, WINDOW.height, false},
-        {"along the maze's top edge", 0, 0, 1, 0, WINDOW.width, false},
-        {"along the maze's left edge", 0, 0, 0, 1, WINDOW.height, false},
-        {"along the maze's bottom edge", 0, 415, 1, 0, WINDOW.width, true},
-        {"along the maze's right edge", 607, 0, 0, 1, WINDOW.height, true},
-    };
-    for (const Case& c : cases) {
-        std::string blue_at;
-        for (int i = 0; i < c.length; ++i) {
-            const bool blue = pixel_at(target, c.x + i * c.dx, c.y + i * c.dy) == opaque(BLUE);
-            if (blue != (c.all_blue || i % 32 == 31) && blue_at.size() < 80)
-                blue_at += (blue ? " blue at " : " no blue at ") + std::to_string(i);
-        }
-        EXPECT_EQ(blue_at, "") << c.what;
     }
 }
 
@@ -576,136 +449,6 @@ TEST(Raster, PaintingAListAtOnceEqualsPaintingItsCommandsOneByOne) {
         }
         EXPECT_TRUE(at_once.pixels == one_by_one.pixels) << c.what;
     }
-}
-
-// Paints `next` over the picture of `shown` only where the damage says, and checks that against painting it all.
-void expect_damage_repaints_the_picture(const DrawList& shown, const DrawList& next, const std::string& what) {
-    Offscreen kept, fresh;
-    ASSERT_TRUE(open_offscreen(kept, WINDOW.width, WINDOW.height));
-    ASSERT_TRUE(open_offscreen(fresh, WINDOW.width, WINDOW.height));
-    render_offscreen(kept, shown);
-    const Damage damage = find_damage(next, shown, view_of(kept));
-    if (damage.everything)
-        render_offscreen(kept, next);
-    else
-        rasterize(next, view_of(kept), damage.used());
-    render_offscreen(fresh, next);
-    EXPECT_TRUE(kept.pixels == fresh.pixels) << what;
-}
-
-long damaged_area(const Damage& damage) {
-    long total = 0;
-    for (const PixelBox& b : damage.used()) total += static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
-    return total;
-}
-
-TEST(Raster, DamageIsWhereTwoListsPaintDifferently) {
-    // A small scene: a wall, 24 pellets, a figure that may be translucent, and the score.
-    const auto scene = [](float figure_x, int score, int pellets = 24, float figure_alpha = 1.0f) {
-        DrawList list;
-        clear_surface(list, BLACK);
-        fill_rect(list, {32, 32}, {32, 32}, DARK_BLUE);
-        rect_outline(list, {32, 32}, {32, 32}, 2, BLUE);
-        for (int k = 0; k < 24; ++k)
-            if (k < pellets || k % 2 == 1)
-                fill_circle(list,
-                            {48.0f + 48.0f * static_cast<float>(k % 12),
-                             48.0f + 24.0f * static_cast<float>(k % 3) + 120.0f * static_cast<float>(k / 12)},
-                            3, CREAM);
-        fill_circle(list, {figure_x, 48}, 14, {0.99f, 0.98f, 0, figure_alpha});
-        draw_text(list, "Poäng: " + std::to_string(score), {10, 24}, 24, WHITE);
-        return list;
-    };
-    DrawList without_clear;
-    fill_circle(without_clear, {48, 48}, 14, YELLOW);
-    DrawList other_clear = scene(48, 10);
-    other_clear.cmds.front().color = DARK_BLUE;
-    DrawList banded = scene(48, 10);
-    fill_rect(banded, {0, 160}, {static_cast<float>(WINDOW.width), 96}, TRANSLUCENT_BLACK);
-    draw_text(banded, "Förlust", {200, 220}, 48, WHITE);
-    // Nine translucent boxes: the last, when there is no room left, joins the small one under it, and that union
-    // crosses the wide one, so the two must become one as well.
-    const auto scattered = [](Rgba colour) {
-        DrawList list;
-        clear_surface(list, BLACK);
-        fill_rect(list, {0, 100}, {300, 10}, colour);
-        fill_rect(list, {150, 200}, {6, 6}, colour);
-        for (int k = 0; k < 6; ++k) fill_rect(list, {400.0f + 30.0f * static_cast<float>(k), 300}, {6, 6}, colour);
-        fill_rect(list, {150, 50}, {6, 6}, colour);
-        return list;
-    };
-    const auto none = [](const Damage& d) { return !d.everything && d.count == 0; };
-    const auto small = [](const Damage& d) { return !d.everything && d.count > 0 && damaged_area(d) < 4000; };
-    const auto everything = [](const Damage& d) { return d.everything; };
-    const auto merged = [](const Damage& d) { return !d.everything && d.count == Damage::MAX_BOXES; };
-    const auto merged_less = [](const Damage& d) { return !d.everything && d.count < Damage::MAX_BOXES; };
-    struct Case {
-        const char* what;
-        DrawList shown, next;
-        bool (*expected)(const Damage&);
-    } const cases[] = {
-        {"a frozen scene", scene(48, 10), scene(48, 10), none},
-        {"the figure moved over the wall", scene(48, 10), scene(50.5f, 10), small},
-        {"a translucent figure moved", scene(48, 10, 24, 0.5f), scene(51, 10, 24, 0.5f), small},
-        {"the score changed", scene(48, 10), scene(48, 20), small},
-        {"a pellet eaten", scene(48, 10), scene(48, 10, 22), small},
-        {"every other pellet eaten, too many places for a box each", scene(48, 10), scene(60, 70, 0), merged},
-        {"a union that crosses another box", scattered({1, 1, 1, 0.5f}), scattered({0, 1, 0, 0.5f}), merged_less},
-        {"a translucent band over the scene", scene(48, 10), banded, nullptr},
-        {"the band gone", banded, scene(48, 10), nullptr},
-        {"the clear in another colour", scene(48, 10), other_clear, everything},
-        {"nothing clears the older pixels", without_clear, without_clear, everything},
-        {"an empty list", DrawList{}, scene(48, 10), everything},
-    };
-    for (const Case& c : cases) {
-        Offscreen target;
-        ASSERT_TRUE(open_offscreen(target, WINDOW.width, WINDOW.height));
-        const Damage damage = find_damage(c.next, c.shown, view_of(target));
-        if (c.expected != nullptr) {
-            EXPECT_TRUE(c.expected(damage)) << c.what << ": " << damaged_area(damage);
-        }
-        for (const PixelBox& a : damage.used())
-            for (const PixelBox& b : damage.used())
-                EXPECT_TRUE(&a == &b || a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0)
-                    << c.what << ": boxes overlap, so a translucent shape would blend twice";
-        expect_damage_repaints_the_picture(c.shown, c.next, c.what);
-    }
-}
-
-TEST(Raster, RepaintingOnlyTheDamageOfEachFrameOfAGameGivesItsWholePicture) {
-    // Random play, restarted after each end, holding a random direction for a random stretch of frames.
-    std::mt19937 random(7);
-    GameState state;
-    DrawList shown, next;
-    FrameInput input{.dt = 1.0f / 60.0f, .keys = {}};
-    run_frame(state, input, shown);
-    Offscreen kept, fresh;
-    ASSERT_TRUE(open_offscreen(kept, WINDOW.width, WINDOW.height));
-    ASSERT_TRUE(open_offscreen(fresh, WINDOW.width, WINDOW.height));
-    render_offscreen(kept, shown);
-    constexpr std::array directions{Key::Up, Key::Down, Key::Left, Key::Right};
-    int partial = 0, ends = 0;
-    constexpr int FRAMES = 1500;
-    for (int frame = 0; frame < FRAMES; ++frame) {
-        if (frame % 20 == 0) input.keys.held = key_bit(directions[random() % directions.size()]);
-        input.keys.pressed = 0;
-        if (!is_playing(state) && frame % 60 == 0) {
-            input.keys.pressed = key_bit(Key::R);
-            ++ends;
-        }
-        run_frame(state, input, next);
-        const Damage damage = find_damage(next, shown, view_of(kept));
-        if (damage.everything)
-            render_offscreen(kept, next);
-        else
-            rasterize(next, view_of(kept), damage.used());
-        partial += damage.everything ? 0 : 1;
-        render_offscreen(fresh, next);
-        ASSERT_TRUE(kept.pixels == fresh.pixels) << "frame " << frame;
-        std::swap(next, shown);
-    }
-    EXPECT_GT(ends, 0) << "no game ended, so no end screen was checked";
-    EXPECT_GT(partial, FRAMES * 9 / 10) << "most frames change a few figures only";
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ std::string trace_header(const std::string& name);
 // One frame of a trace: its number and input, then the state the frame left, floats as exact hex.
 std::string trace_line(int frame, const FrameInput& input, const GameState& state);
 
+// A whole trace file: the header, then a line for each frame of the script played from a fresh game.
+std::string trace_text(const TraceScript& script);
+
 // Reads a frame's input back from its trace line; false when the line holds none.
 bool parse_trace_input(const std::string& line, FrameInput& input);
 

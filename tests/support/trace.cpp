@@ -89,6 +89,7 @@ TraceScript capture_and_restart() {
 
 std::vector<TraceScript> trace_scripts() { return {steady(), jittery(), capture_and_restart()}; }
 
+// Kept as the golden files hold it, byte for byte, though the script it names is scripts/regenerate-golden now.
 std::string trace_header(const std::string& name) {
     return "# Golden trace \"" + name +
            "\", written by scripts/regenerate-traces: review every change like code.\n"
@@ -104,6 +105,18 @@ std::string trace_line(int frame, const FrameInput& input, const GameState& stat
          << hex(state.player_dir.y) << ' ' << hex(state.chaser_pos.x) << ' ' << hex(state.chaser_pos.y) << ' '
          << state.score << ' ' << count_pellets(state.grid) << ' ' << state.game_over << ' ' << state.won;
     return line.str();
+}
+
+std::string trace_text(const TraceScript& script) {
+    std::string text = trace_header(script.name);
+    GameState state;
+    DrawList list;
+    int frame = 0;
+    for (const FrameInput& input : script.frames) {
+        run_frame(state, input, list);
+        text += trace_line(frame++, input, state) + '\n';
+    }
+    return text;
 }
 
 bool parse_trace_input(const std::string& line, FrameInput& input) {

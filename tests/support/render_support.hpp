@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "game/frame.hpp"
@@ -28,6 +29,19 @@ class OffscreenTest : public ::testing::Test {
 inline Pixel opaque(Rgba c) {
     auto ch = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
     return {ch(c.r), ch(c.g), ch(c.b), 255};
+}
+
+// Whether two pixels' colours are within `tolerance` of each other in every channel.
+inline bool near(Pixel a, Pixel b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Counts pixels of one colour inside a rectangle.
+inline int count_colour(const Offscreen& target, int x0, int y0, int x1, int y1, Pixel colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += near(pixel_at(target, x, y), colour, 8);
+    return n;
 }
 
 }  // namespace vimbra
