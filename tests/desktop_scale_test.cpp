@@ -1,4 +1,5 @@
-#include "shell/desktop_scale.hpp"
+#include "shell/whole_factor.hpp"
+#include "shell/x11_settings.hpp"
 
 #include <gtest/gtest.h>
 

@@ -241,12 +241,12 @@ TEST(GameStateTest, StartValuesAndNewGameLeavesTheFlags) {
 
 TEST(WinTest, SetsWonOnlyWithNoPelletLeft) {
     GameState s;
-    win_test(s);
+    win_if_all_eaten(s);
     EXPECT_FALSE(s.won);
     for (auto& row : s.grid.rows)
         for (char32_t& tile : row)
             if (tile == PELLET) tile = EMPTY;
-    win_test(s);
+    win_if_all_eaten(s);
     EXPECT_TRUE(s.won);
 }
 

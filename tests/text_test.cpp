@@ -1,4 +1,6 @@
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "draw/actors.hpp"
 #include "game/frame.hpp"
@@ -53,6 +55,35 @@ TEST_F(TextTest, DrawnTextCoversItsMeasuredWidthOnTheBaseline) {
         EXPECT_GE(ink.right, pen.x + width - advance) << c.text;
         EXPECT_LT(ink.top, pen.y - c.size / 2) << c.text;
         EXPECT_LE(ink.bottom, pen.y + c.size / 3) << c.text << ": descenders only below the baseline";
+    }
+}
+
+// What centring relies on: the measured width of a text is where the rasteriser sets the glyph after it, so a text
+// drawn in two pieces, the second at the first's pen plus its width, paints exactly as the text drawn whole.
+TEST_F(TextTest, MeasuredWidthIsWhereTheNextGlyphIsDrawn) {
+    struct Case {
+        std::string_view head, tail;
+        std::uint16_t size;
+    } const cases[] = {
+        {"Poäng", ": 1180", SCORE_SIZE},
+        {"SPELET Ä", "R SLUT", TITLE_SIZE},
+        {"Tryck R för", " att spela igen", PROMPT_SIZE},
+        {"\xC3", "A", PROMPT_SIZE},  // a lead byte cut short is one glyph, and the byte after it another
+        {"\xFF", "\x41", SCORE_SIZE},
+    };
+    constexpr Vector2 pen{20.25f, 200};
+    for (const Case& c : cases) {
+        const std::string whole = std::string(c.head) + std::string(c.tail);
+        DrawList at_once, in_pieces;
+        clear_surface(at_once, BLACK);
+        draw_text(at_once, whole, pen, c.size, WHITE);
+        clear_surface(in_pieces, BLACK);
+        draw_text(in_pieces, c.head, pen, c.size, WHITE);
+        draw_text(in_pieces, c.tail, pen + Vector2{text_advance(c.head, c.size), 0}, c.size, WHITE);
+        render_offscreen(target, at_once);
+        const std::vector<std::uint32_t> expected = target.pixels;
+        render_offscreen(target, in_pieces);
+        EXPECT_TRUE(target.pixels == expected) << whole;
     }
 }
 

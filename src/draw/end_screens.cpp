@@ -26,7 +26,7 @@ void draw_end_screen(DrawList& list, const EndScreen& screen, Vector2 surface) {
 
 void draw_centered_text(DrawList& list, std::string_view text, float y, std::uint16_t size, Rgba color,
                         float surface_width) {
-    const float w = text_advance(text, size, 1.0f);
+    const float w = text_advance(text, size);
     draw_text(list, text, {surface_width * 0.5f + w * -0.5f, y}, size, color);
 }
 

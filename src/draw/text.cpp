@@ -42,8 +42,8 @@ std::size_t count_codepoints(std::string_view utf8) {
 
 float glyph_advance(std::uint16_t size) { return std::round(GLYPH_ADVANCE_EM * static_cast<float>(size)); }
 
-float text_advance(std::string_view utf8, std::uint16_t size, float scale) {
-    return static_cast<float>(count_codepoints(utf8)) * glyph_advance(size) * scale;
+float text_advance(std::string_view utf8, std::uint16_t size) {
+    return static_cast<float>(count_codepoints(utf8)) * glyph_advance(size);
 }
 
 }  // namespace vimbra

@@ -14,7 +14,7 @@ std::size_t count_codepoints(std::string_view utf8);
 float glyph_advance(std::uint16_t size);
 
 // Advance width of a text: the sum of its glyph advances, without kerning.
-float text_advance(std::string_view utf8, std::uint16_t size, float scale = 1.0f);
+float text_advance(std::string_view utf8, std::uint16_t size);
 
 // Decodes the code point that starts at `pos` and moves `pos` past it; malformed bytes decode as U+FFFD.
 char32_t next_codepoint(std::string_view utf8, std::size_t& pos);

@@ -15,8 +15,8 @@ void update_game(GameState& state, const FrameInput& input) {
     assert(is_playing(state));
     steer_player(state, input.keys, input.dt);
     move_chaser(state, input.dt);
-    capture_test(state);
-    win_test(state);
+    lose_if_caught(state);
+    win_if_all_eaten(state);
 }
 
 void run_frame(GameState& state, const FrameInput& input, DrawList& list) {

@@ -34,7 +34,8 @@ struct FrameInput {
     Vector2 surface{static_cast<float>(window_settings().width), static_cast<float>(window_settings().height)};
 };
 
-// Moves both figures, eats, and runs the capture and win tests; only call while playing.
+// Moves both figures, eats, and ends the game when the chaser has caught the player or no pellet is left; only
+// call while playing.
 void update_game(GameState& state, const FrameInput& input);
 
 // One whole frame: clear, update while playing, draw maze, figures, score and end screens.

@@ -24,7 +24,7 @@ void move_chaser(GameState& state, float dt) {
 
 bool is_caught(Vector2 player, Vector2 chaser) { return distance(player, chaser) < CATCH_DISTANCE; }
 
-void capture_test(GameState& state) {
+void lose_if_caught(GameState& state) {
     if (is_caught(state.player_pos, state.chaser_pos)) state.game_over = true;
 }
 

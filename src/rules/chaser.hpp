@@ -23,6 +23,6 @@ void move_chaser(GameState& state, float dt);
 bool is_caught(Vector2 player, Vector2 chaser);
 
 // Sets game_over when the chaser has caught the player.
-void capture_test(GameState& state);
+void lose_if_caught(GameState& state);
 
 }  // namespace vimbra

@@ -4,7 +4,7 @@
 
 namespace vimbra {
 
-void win_test(GameState& state) {
+void win_if_all_eaten(GameState& state) {
     if (count_pellets(state.grid) == 0) state.won = true;
 }
 

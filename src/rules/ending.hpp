@@ -6,7 +6,7 @@
 namespace vimbra {
 
 // Sets won once no pellet is left.
-void win_test(GameState& state);
+void win_if_all_eaten(GameState& state);
 
 // On a new press of R, starts a new game and clears game_over; call while the Defeat screen shows.
 void restart_after_defeat(GameState& state, Keys keys);

@@ -1,44 +1,13 @@
-// How big the desktop wants application windows, and the whole factor the window is enlarged by. Plain C++: the
-// readers of each platform hand their raw settings in, so that the choice can be tested without a display.
+// The desktop's scale as each platform reads it: one of desktop_scale_x11.cpp, desktop_scale_windows.cpp and
+// desktop_scale_none.cpp is built.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <span>
-#include <string_view>
+#include <SDL2/SDL.h>
 
 namespace vimbra {
 
-constexpr double X11_BASE_DPI = 96.0;  // Xft.dpi at a scale of 1
-// Above this a setting is a mistake, not a screen: a 608-pixel window 8 times over is wider than an 8K display.
-constexpr double MAX_DESKTOP_SCALE = 8.0;
-
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-};
-
-// What an X11 desktop tells its applications about their scale; each absent where it is not set.
-struct X11ScaleSettings {
-    std::optional<std::int32_t> window_scaling_factor;  // XSETTINGS `Gdk/WindowScalingFactor`
-    std::optional<double> xft_dpi;                      // the `Xft.dpi` resource
-};
-
-// The value of `Xft.dpi` in the text of a resource database (the root window's RESOURCE_MANAGER, one
-// "name:\tvalue" a line; the last of several wins); absent when it names none or the value is not a number.
-std::optional<double> xft_dpi(std::string_view resources);
-
-// An integer setting in XSETTINGS data (the `_XSETTINGS_SETTINGS` property of the settings manager's window);
-// absent when the data holds no integer of that name or is cut short or malformed.
-std::optional<std::int32_t> xsettings_integer(std::span<const unsigned char> data, std::string_view name);
-
-// The scale as X11 toolkits take it: the window scaling factor where a settings manager sets one, otherwise
-// Xft.dpi / 96, otherwise 1. The monitor's physical DPI is no setting and plays no part.
-double x11_scale(const X11ScaleSettings& settings);
-
-// How many times a window of `window` logical pixels is enlarged on a desktop of `scale`: the scale rounded down,
-// never a fraction (a blurry picture), at least 1, and no more than lets the window fit in `usable`, the display's
-// usable area. A scale that is not a number, not positive or above MAX_DESKTOP_SCALE gives 1.
-int whole_factor(double scale, PixelSize window, PixelSize usable);
+// The scale the desktop has set for applications on the display of this window, read the way that desktop's own
+// toolkits read it; 1 where the video driver has none to read (a Wayland compositor enlarges windows itself).
+double desktop_scale(SDL_Window* window);
 
 }  // namespace vimbra

@@ -6,7 +6,7 @@
 
 #include "raster/enlarge.hpp"
 #include "raster/raster.hpp"
-#include "shell/window_scale.hpp"
+#include "shell/desktop_scale.hpp"
 
 namespace vimbra {
 namespace {

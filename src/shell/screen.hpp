@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "loop/frame_tail.hpp"
-#include "shell/desktop_scale.hpp"
+#include "shell/whole_factor.hpp"
 
 namespace vimbra {
 

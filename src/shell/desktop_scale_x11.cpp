@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/desktop_scale.hpp"
-#include "shell/window_scale.hpp"
+#include "shell/x11_settings.hpp"
 
 namespace vimbra {
 namespace {

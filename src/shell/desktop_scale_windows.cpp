@@ -1,4 +1,4 @@
-#include "shell/window_scale.hpp"
+#include "shell/desktop_scale.hpp"
 
 namespace vimbra {
 namespace {

@@ -1,8 +1,6 @@
-#include "shell/desktop_scale.hpp"
+#include "shell/x11_settings.hpp"
 
-#include <cassert>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <system_error>
 
@@ -111,14 +109,6 @@ double x11_scale(const X11ScaleSettings& settings) {
     if (settings.window_scaling_factor) return *settings.window_scaling_factor;
     if (settings.xft_dpi) return *settings.xft_dpi / X11_BASE_DPI;
     return 1.0;
-}
-
-int whole_factor(double scale, PixelSize window, PixelSize usable) {
-    assert(window.width > 0 && window.height > 0);
-    if (!(scale >= 1.0 && scale <= MAX_DESKTOP_SCALE)) return 1;
-    int factor = static_cast<int>(std::floor(scale));
-    while (factor > 1 && (factor * window.width > usable.width || factor * window.height > usable.height)) --factor;
-    return factor;
 }
 
 }  // namespace vimbra

@@ -1,5 +1,5 @@
 // Where the shell has no reader for the desktop's scale, the window keeps its logical size.
-#include "shell/window_scale.hpp"
+#include "shell/desktop_scale.hpp"
 
 namespace vimbra {
 
