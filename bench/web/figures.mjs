@@ -62,17 +62,18 @@ const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 const gzipped = (names) => names.reduce((sum, name) => sum + gzipSync(readFileSync(join(site, name)), { level: 9 }).length, 0);
 
 // What a first visit transfers, gzip-compressed: before the first frame (the page and the files it asked for by
-// then, in every load), and after it, the rest of the site, which the worker fetches once more as it keeps the
-// site for offline play.
+// then, in every load), and after it: the icons and the worker, and the files the worker fetches once more as it
+// keeps the site for offline play (from the network, past the browser's cache).
 function transferSize(before) {
   const after = readdirSync(site)
     .filter((name) => !before.includes(name) && name !== 'vimbra.wasm.js')
     .sort();
   const raw = before.reduce((sum, name) => sum + readFileSync(join(site, name)).length, 0);
   console.log(`transfer before the first frame, ${before.join(' + ')}: ${kb(gzipped(before))} gzip (${kb(raw)} raw)`);
-  console.log(`after it, ${after.join(' + ')}: ${kb(gzipped(after))} gzip`);
   const icons = after.filter((name) => name.endsWith('.png'));
-  console.log(`  of which the icons ${kb(gzipped(icons))}, the worker ${kb(gzipped(['sw.js']))}`);
+  console.log(`after it, the icons ${icons.join(' + ')}: ${kb(gzipped(icons))} gzip; the worker ${kb(gzipped(['sw.js']))}`);
+  const kept = JSON.parse(/^const FILES = (.*);$/m.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1].replaceAll("'", '"'));
+  console.log(`the worker's own fetches of the ${kept.length} files it keeps: ${kb(gzipped(kept))} gzip`);
 }
 
 // The milestones of one cold load, as a first visit is, in a browser of its own with a new profile (no HTTP or code
