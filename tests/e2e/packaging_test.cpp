@@ -109,6 +109,11 @@ TEST_F(Package, DesktopEntryAndMetainfoValidate) {
     EXPECT_EQ(desktop_check.output, "");
     const CommandResult metainfo_check = run_command("appstreamcli validate --no-net '" + metainfo.string() + "'");
     EXPECT_EQ(metainfo_check.status, 0) << metainfo_check.output;
+    // Software centres show how the game is played: by keyboard and by controller; touch only in the browser.
+    const std::string components = read_file(metainfo);
+    for (const char* control : {"keyboard", "gamepad"})
+        EXPECT_NE(components.find(std::string("<control>") + control + "</control>"), std::string::npos) << control;
+    EXPECT_EQ(components.find("<control>touch</control>"), std::string::npos);
     std::ifstream in(desktop);
     const std::string entry((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(entry.find("StartupWMClass=vimbra\n"), std::string::npos) << "must match the window's WM_CLASS";
