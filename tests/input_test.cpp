@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
-#include <string>
 #include <vector>
 
 #include "input/key_sources.hpp"
+#include "key_bits.hpp"
 #include "named_case.hpp"
 
 namespace vimbra {
@@ -81,12 +80,6 @@ struct ScriptCase : NamedCase {
     std::vector<SeenKeys> frames;  // what each frame saw
 };
 
-std::uint16_t bits(const std::vector<Key>& keys) {
-    std::uint16_t b = 0;
-    for (Key k : keys) b |= key_bit(k);
-    return b;
-}
-
 // Plays a script as a platform does, and returns the keys each frame saw.
 std::vector<Keys> play(const std::vector<Step>& script) {
     KeySources sources;
@@ -116,8 +109,8 @@ TEST_P(Sources, HoldAndPressTheGameKeys) {
     const std::vector<Keys> frames = play(c.script);
     ASSERT_EQ(frames.size(), c.frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ(frames[i].held, bits(c.frames[i].held)) << "held in frame " << i;
-        EXPECT_EQ(frames[i].pressed, bits(c.frames[i].pressed)) << "pressed in frame " << i;
+        EXPECT_EQ(frames[i].held, key_bits(c.frames[i].held)) << "held in frame " << i;
+        EXPECT_EQ(frames[i].pressed, key_bits(c.frames[i].pressed)) << "pressed in frame " << i;
     }
 }
 

@@ -3,10 +3,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "key_bits.hpp"
 #include "named_case.hpp"
 #include "shell/shell.hpp"
 
@@ -98,12 +98,6 @@ std::vector<Keys> run_steps(const ShellPadCase& c, std::string& fault) {
     return seen;
 }
 
-std::uint16_t bits(const std::vector<Key>& keys) {
-    std::uint16_t b = 0;
-    for (Key k : keys) b |= key_bit(k);
-    return b;
-}
-
 class ShellPad : public ::testing::TestWithParam<ShellPadCase> {};
 
 // Each step acts in the frame after it, whatever the frames' durations: the shell drains SDL's events, where the
@@ -119,7 +113,7 @@ TEST_P(ShellPad, ControllerHoldsAndPressesTheGameKeys) {
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const int end = i + 1 < c.steps.size() ? c.steps[i + 1].frame : c.steps[i].frame + 1;
         for (int frame = c.steps[i].frame + 1; frame <= end; ++frame)
-            EXPECT_EQ(seen[frame - 1].held, bits(c.steps[i].held)) << "held in frame " << frame;
+            EXPECT_EQ(seen[frame - 1].held, key_bits(c.steps[i].held)) << "held in frame " << frame;
     }
     for (std::size_t i = 0; i < seen.size(); ++i) {
         const bool pressed_r = was_pressed(seen[i], Key::R);

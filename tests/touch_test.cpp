@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "key_bits.hpp"
 #include "named_case.hpp"
 
 namespace vimbra {
@@ -48,12 +49,6 @@ struct GestureCase : NamedCase {
     Keys keyboard{};           // what the keyboard held and pressed before
 };
 
-std::uint16_t bits(const std::vector<Key>& keys) {
-    std::uint16_t b = 0;
-    for (Key k : keys) b |= key_bit(k);
-    return b;
-}
-
 // Plays a script into Keys as the browser platform does: a blur releases every key and forgets the touch.
 Keys play(const std::vector<Event>& script, Keys keys) {
     Touch touch;
@@ -75,8 +70,8 @@ class Gestures : public ::testing::TestWithParam<GestureCase> {};
 TEST_P(Gestures, HoldAndPressTheGameKeys) {
     const GestureCase& c = GetParam();
     const Keys keys = play(c.script, c.keyboard);
-    EXPECT_EQ(keys.held, bits(c.held));
-    EXPECT_EQ(keys.pressed, bits(c.pressed));
+    EXPECT_EQ(keys.held, key_bits(c.held));
+    EXPECT_EQ(keys.pressed, key_bits(c.pressed));
 }
 
 constexpr Vector2 AT{100.0f, 200.0f};

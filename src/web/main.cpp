@@ -33,7 +33,7 @@ EM_JS(void, vimbra_open_canvas, (const char* title, const void* bytes, int width
 
 // The help line's second line, the controller's, shows while a controller plays; the page makes room for it.
 EM_JS(void, vimbra_show_pad_help, (int shown), {
-    document.body.classList.toggle('pad', shown != 0);
+    document.body.classList.toggle('pads', shown != 0);
     dispatchEvent(new Event('resize'));
 });
 

@@ -27,11 +27,15 @@ export function launch(args = []) {
   });
 }
 
+// A site already served by another server (VIMBRA_WEB_URL), which the tests then play in place of WEB_DIR.
+export const WEB_URL = process.env.VIMBRA_WEB_URL;
+
 // Serves the page and starts Chromium before a file's tests, and stops both after them: `browser` and `url`.
 export function servePage() {
   const served = {};
   before(async () => {
-    ({ server: served.server, url: served.url } = await serve(WEB_DIR));
+    if (WEB_URL) served.url = WEB_URL;
+    else ({ server: served.server, url: served.url } = await serve(WEB_DIR));
     served.browser = await launch();
   });
   after(async () => {
@@ -77,13 +81,54 @@ const STEPPED_FRAMES = () => {
   };
 };
 
+// Runs before the page's own scripts: navigator.getGamepads() gives the test's own controllers, with the standard
+// layout, which `vimbraPad(index, state)` plugs in and changes, and `vimbraPad(index, null)` unplugs; each plug
+// and unplug is announced as the browser does. A state names the pressed buttons by their standard index and the
+// left stick's axes.
+const TEST_PADS = () => {
+  const pads = [];
+  Object.defineProperty(navigator, 'getGamepads', { value: () => pads.slice(), configurable: true });
+  const announce = (type, gamepad) => {
+    const event = new Event(type);
+    Object.defineProperty(event, 'gamepad', { value: gamepad });
+    dispatchEvent(event);
+  };
+  window.vimbraPad = (index, state) => {
+    if (state === null) {
+      const gone = pads[index];
+      gone.connected = false;
+      pads[index] = null;
+      announce('gamepaddisconnected', gone);
+      return;
+    }
+    const plugged = !pads[index];
+    const pad = pads[index] ?? {
+      id: 'Vimbra test controller',
+      index,
+      mapping: 'standard',
+      connected: true,
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    pad.axes = [...(state.axes ?? [0, 0]), 0, 0];
+    pad.buttons.forEach((button, i) => {
+      button.pressed = button.touched = (state.buttons ?? []).includes(i);
+      button.value = button.pressed ? 1 : 0;
+    });
+    pad.timestamp = performance.now();
+    pads[index] = pad;
+    if (plugged) announce('gamepadconnected', pad);
+  };
+};
+
 // Opens the game; with `stepped`, frames run only when the test steps them; `viewport` as puppeteer's setViewport
-// takes it; `init` runs before the page's own scripts. Collects console errors and failed requests in `problems`.
-export async function openGame(browser, url, { stepped = true, viewport, init } = {}) {
+// takes it; `init` runs before the page's own scripts; with `pads`, the test's own controllers stand in for the
+// browser's. Collects console errors and failed requests in `problems`.
+export async function openGame(browser, url, { stepped = true, viewport, init, pads = false } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   await page.evaluateOnNewDocument(TOUCH_LOG);
   if (init) await page.evaluateOnNewDocument(init);
+  if (pads) await page.evaluateOnNewDocument(TEST_PADS);
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
@@ -142,10 +187,12 @@ export function session(game) {
   let hidden = false;
   const fingers = new Map(); // the touch points down now, by id
   let swiped = null; // the direction the last swipe holds
+  const padHolds = new Map(); // the keys each test controller holds, by its index
 
   const releaseAll = () => {
     held.clear();
     swiped = null;
+    padHolds.clear();
   };
   // Sends the touch points after one changed and, unless `wait` is false, waits until the page has seen that
   // finger's change: the browser delivers touch events on its own schedule, not by the time the protocol answers,
@@ -217,6 +264,14 @@ export function session(game) {
       await sendKey(client, 'keyUp', code);
       held.delete(KEYS[code].name);
     },
+    // The test controller at `index` (see TEST_PADS) now shows `state`, or is unplugged with null; what the game
+    // should see: the keys it holds are `holds`, and those it did not hold before went down.
+    async pad(index, state, holds = []) {
+      await page.evaluate((i, s) => window.vimbraPad(i, s), index, state);
+      const before = padHolds.get(index) ?? new Set();
+      for (const name of holds) if (!before.has(name)) pressed.add(name);
+      padHolds.set(index, new Set(holds));
+    },
     async blur() {
       await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
       releaseAll();
@@ -243,7 +298,8 @@ export function session(game) {
       const dt = lastFrame === null ? FIRST_FRAME : (time - lastFrame) / 1000;
       lastFrame = time;
       const list = (keys) => (keys.size ? [...keys].join('+') : '-');
-      frames.push(`${dt} ${list(held)} ${list(pressed)}`);
+      const anyHolds = new Set([...held, ...[...padHolds.values()].flatMap((keys) => [...keys])]);
+      frames.push(`${dt} ${list(anyHolds)} ${list(pressed)}`);
       pressed.clear();
     },
     // Steps `count` frames `period` milliseconds apart, after `time`; returns the last timestamp.

@@ -7,6 +7,8 @@ import { decodePng } from './png.mjs';
 
 const KEYBOARD_HELP = 'Piltangenter eller W A S D: styr · R: nytt spel';
 const TOUCH_HELP = 'Svep för att styra · tryck för nytt spel';
+// While a controller is plugged in, on a line of its own.
+const PAD_HELP = 'Styrkors eller spak: styr · A: nytt spel';
 
 const desktop = (width, height, deviceScaleFactor = 1) => ({ width, height, deviceScaleFactor });
 const phone = (width, height) => ({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -66,7 +68,7 @@ async function blocksDifference(page, at, whole) {
   return pixelDifference(shown, canvas);
 }
 
-async function checkFit(page, { screen, whole, css, widthShare, heightShare }) {
+async function checkFit(page, { screen, whole, css, widthShare, heightShare }, pad = false) {
   const l = await layout(page);
   const { canvas, help } = l;
   assert.deepEqual([l.page, l.dpr], [[screen.width, screen.height], screen.deviceScaleFactor]);
@@ -75,7 +77,8 @@ async function checkFit(page, { screen, whole, css, widthShare, heightShare }) {
   assert.ok(canvas.right <= screen.width && canvas.bottom <= screen.height, 'the canvas must be inside the page');
   assert.ok(Math.abs(canvas.left - (screen.width - canvas.right)) < 8, `off centre: ${canvas.left}, ${canvas.right}`);
   assert.ok(help.top >= canvas.bottom && help.bottom <= screen.height, 'the help line goes under the canvas');
-  assert.equal(l.helpText, screen.hasTouch ? TOUCH_HELP : KEYBOARD_HELP);
+  const words = screen.hasTouch ? TOUCH_HELP : KEYBOARD_HELP;
+  assert.equal(l.helpText, pad ? `${words}\n${PAD_HELP}` : words);
   assert.equal(l.helpCut, false, 'the help line must fit the page');
   assert.equal(l.rendering, 'pixelated');
   const device = [canvas.width * l.dpr, canvas.height * l.dpr];
@@ -110,6 +113,29 @@ for (const fit of SCREENS) {
       { polling: 10 },
       fit.screen,
     );
+    await game.page.evaluate(() => window.vimbraRealFrames(2));
+    await checkFit(game.page, fit);
+    assert.deepEqual(game.problems, []);
+    await game.page.close();
+  });
+}
+
+// A controller plugged in mid-game gives the help line its second line, and the page makes room for it; unplugged,
+// the line goes again.
+for (const fit of SCREENS) {
+  test(`${fit.name}, with a controller plugged in and unplugged`, async () => {
+    const game = await openGame(served.browser, served.url, { viewport: fit.screen, pads: true });
+    await game.page.evaluate(() => window.vimbraStep(100));
+    await game.page.evaluate(() => window.vimbraPad(0, {}));
+    await game.page.evaluate(() => window.vimbraStep(117));
+    await game.page.evaluate(() => window.vimbraRealFrames(2));
+    // Its shares of the page were reckoned with one line under the canvas; with two, the canvas still takes at
+    // least the share of the room left that whole device pixels must reach.
+    const { screen } = fit;
+    const largest = Math.min(screen.width / WIDTH, (screen.height - 2 * 12 - 2 * 18) / HEIGHT);
+    await checkFit(game.page, { screen, whole: fit.whole, widthShare: (0.8 * largest * WIDTH) / screen.width }, true);
+    await game.page.evaluate(() => window.vimbraPad(0, null));
+    await game.page.evaluate(() => window.vimbraStep(134));
     await game.page.evaluate(() => window.vimbraRealFrames(2));
     await checkFit(game.page, fit);
     assert.deepEqual(game.problems, []);
