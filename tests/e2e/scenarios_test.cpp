@@ -234,9 +234,21 @@ class Scenario : public ::testing::Test {
             const Blob player = find_colour(image, YELLOW);
             const Blob chaser = find_chaser(image);
             if (player.count > 0 && chaser.count > 0) {
-                const std::string key =
-                    toward(static_cast<std::size_t>(player.x / 32), static_cast<std::size_t>(player.y / 32),
-                           static_cast<std::size_t>(chaser.x / 32), static_cast<std::size_t>((chaser.y + 3) / 32));
+                const std::size_t column = static_cast<std::size_t>(player.x / 32);
+                const std::size_t row = static_cast<std::size_t>(player.y / 32);
+                std::string key = toward(column, row, static_cast<std::size_t>(chaser.x / 32),
+                                         static_cast<std::size_t>((chaser.y + 3) / 32));
+                // A turn into a narrow way needs the player in line with it: a turn taken off its line would halt
+                // the player against the wall beside the opening. Until then, move along toward the tile's centre.
+                const float cx = static_cast<float>(column) * 32 + 16, cy = static_cast<float>(row) * 32 + 16;
+                const vimbra::Vector2 at{static_cast<float>(player.x), static_cast<float>(player.y)};
+                const vimbra::TileGrid grid = vimbra::build_grid();
+                if ((key == "Up" || key == "Down") &&
+                    vimbra::hits_wall(grid, at + vimbra::Vector2{0, key == "Up" ? -16.0f : 16.0f}))
+                    key = at.x > cx ? "Left" : "Right";
+                if ((key == "Left" || key == "Right") &&
+                    vimbra::hits_wall(grid, at + vimbra::Vector2{key == "Left" ? -16.0f : 16.0f, 0}))
+                    key = at.y > cy ? "Up" : "Down";
                 if (key != held) {
                     if (!held.empty()) key_up(server, held);
                     if (!key.empty()) key_down(server, key);
