@@ -1,9 +1,12 @@
 # The programs that run while the game is built, or while it is tested, run on the machine that builds it. A
 # cross build (the browser's, for one) takes them from a build of this project for that machine, which it makes
 # first in host/ of its own tree, and uses them under the same target names as a native build does.
-# Each program by its place in the host build's tree: the glyph baker, the icon renderer and the browser tests'
-# reference renderer, and those that the cross build's platform adds to VIMBRA_HOST_PROGRAMS before.
-list(APPEND VIMBRA_HOST_PROGRAMS tools/vimbra_bake_glyphs tools/vimbra_icon tests/web/vimbra_web_reference)
+# Each program by its place in the host build's tree: the glyph baker, the icon renderer, with the tests the
+# browser tests' reference renderer, and those that the cross build's platform adds to VIMBRA_HOST_PROGRAMS before.
+list(APPEND VIMBRA_HOST_PROGRAMS tools/vimbra_bake_glyphs tools/vimbra_icon)
+if(BUILD_TESTING)
+  list(APPEND VIMBRA_HOST_PROGRAMS tests/web/vimbra_web_reference)
+endif()
 set(VIMBRA_HOST_DIR ${PROJECT_BINARY_DIR}/host)
 
 set(host_targets)

@@ -1,11 +1,13 @@
-// Keeps the folders of src/ layers: each includes only its own folder and the layers below it, and only a
-// platform's folder includes that platform's headers.
+// Keeps the folders of src/ layers: each includes and links only its own folder and the layers below it, and only
+// a platform's folder includes that platform's headers. LAYERS is the one statement of their order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -81,26 +83,80 @@ std::vector<std::string> include_violations(const std::string& path, const std::
     return found;
 }
 
+// Every target of src/, by the folder whose CMakeLists.txt defines it.
+using Targets = std::map<std::string, std::string, std::less<>>;
+
+void add_targets(Targets& targets, const std::string& folder, const std::string& cmake) {
+    static const std::regex defined(R"(add_(?:library|executable)\(\s*([\w-]+))");
+    for (auto m = std::sregex_iterator(cmake.begin(), cmake.end(), defined); m != std::sregex_iterator(); ++m)
+        targets.emplace((*m)[1], folder);
+}
+
+// What is wrong with the links of one folder's CMakeLists.txt, a line each: "folder/CMakeLists.txt:line: why".
+std::vector<std::string> link_violations(const std::string& folder, const std::string& cmake, const Targets& targets) {
+    std::vector<std::string> found;
+    const Layer* self = layer_named(folder);
+    if (self == nullptr) return {folder + "/CMakeLists.txt:1: " + folder + "/ is not a known layer"};
+    static const std::regex links(R"(target_link_libraries\(\s*([\w-]+)([^)]*)\))");
+    for (auto m = std::sregex_iterator(cmake.begin(), cmake.end(), links); m != std::sregex_iterator(); ++m) {
+        const auto line = 1 + std::count(cmake.begin(), cmake.begin() + m->position(), '\n');
+        std::istringstream names((*m)[2].str());
+        for (std::string name; names >> name;) {
+            const auto target = targets.find(name);
+            if (target == targets.end() || target->second == folder) continue;
+            const Layer* other = layer_named(target->second);
+            if (other == nullptr || other->rank >= self->rank)
+                found.push_back(folder + "/CMakeLists.txt:" + std::to_string(line) + ": " + (*m)[1].str() + " links " +
+                                name + ", of " + target->second + "/, which is not below it");
+        }
+    }
+    return found;
+}
+
+// The CMakeLists.txt of each folder of src/, by folder.
+std::map<std::string, std::string> layer_cmake_lists() {
+    std::map<std::string, std::string> lists;
+    for (const auto& entry : fs::directory_iterator(VIMBRA_SOURCE_DIR "/src")) {
+        if (!entry.is_directory()) continue;
+        std::ifstream in(entry.path() / "CMakeLists.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        lists[entry.path().filename().string()] = text.str();
+    }
+    return lists;
+}
+
+Targets targets_of(const std::map<std::string, std::string>& lists) {
+    Targets targets;
+    for (const auto& [folder, cmake] : lists) add_targets(targets, folder, cmake);
+    return targets;
+}
+
 struct PlantedCase : vimbra::NamedCase {
     const char* path;
     const char* text;
     bool allowed;
 };
 
-class PlantedInclude : public ::testing::TestWithParam<PlantedCase> {};
+class Planted : public ::testing::TestWithParam<PlantedCase> {};
 
-TEST_P(PlantedInclude, IsJudgedByItsLayers) {
+// A source file is judged by its includes, a folder's CMakeLists.txt by its links.
+TEST_P(Planted, IsJudgedByItsLayers) {
     const PlantedCase& c = GetParam();
-    const std::vector<std::string> found = include_violations(c.path, c.text);
+    const std::string path = c.path;
+    const std::vector<std::string> found =
+        path.ends_with("/CMakeLists.txt")
+            ? link_violations(std::string(first_folder(path)), c.text, targets_of(layer_cmake_lists()))
+            : include_violations(path, c.text);
     EXPECT_EQ(found.empty(), c.allowed) << (found.empty() ? "" : found.front());
     // A fault names the file and the line.
     if (!found.empty()) {
-        EXPECT_TRUE(found.front().starts_with(std::string(c.path) + ":2: ")) << found.front();
+        EXPECT_TRUE(found.front().starts_with(path + ":2: ")) << found.front();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layers, PlantedInclude,
+    Layers, Planted,
     ::testing::Values(
         PlantedCase{"OwnFolder", "rules/player.cpp", "\n#include \"rules/movement.hpp\"\n", true},
         PlantedCase{"LowerLayer", "draw/actors.hpp", "\n#include \"rules/game_state.hpp\"\n", true},
@@ -112,8 +168,27 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedCase{"PlatformsAreSiblings", "web/web.cpp", "\n#include \"shell/screen.hpp\"\n", false},
         PlantedCase{"SdlOutsideShell", "raster/raster.cpp", "\n#include <SDL2/SDL.h>\n", false},
         PlantedCase{"EmscriptenOutsideWeb", "shell/shell.cpp", "\n#include <emscripten/html5.h>\n", false},
-        PlantedCase{"UnknownFolder", "maze/maze.cpp", "\n#include \"tools/thing.hpp\"\n", false}),
+        PlantedCase{"UnknownFolder", "maze/maze.cpp", "\n#include \"tools/thing.hpp\"\n", false},
+        PlantedCase{"LinkToLowerLayer", "draw/CMakeLists.txt",
+                    "\ntarget_link_libraries(vimbra_draw PUBLIC vimbra_rules)\n", true},
+        PlantedCase{"LinkToOwnFolderAndOutside", "shell/CMakeLists.txt",
+                    "\ntarget_link_libraries(vimbra PRIVATE vimbra_shell SDL2::SDL2)\n", true},
+        PlantedCase{"RulesLinkDrawing", "rules/CMakeLists.txt",
+                    "\ntarget_link_libraries(vimbra_rules PUBLIC vimbra_maze\n  vimbra_draw)\n", false},
+        PlantedCase{"LinkToSiblingLayer", "raster/CMakeLists.txt",
+                    "\ntarget_link_libraries(vimbra_raster PRIVATE vimbra_game)\n", false},
+        PlantedCase{"LayerLinksPlatform", "loop/CMakeLists.txt",
+                    "\ntarget_link_libraries(vimbra_loop PUBLIC vimbra_shell)\n", false}),
     vimbra::CaseName{});
+
+// The build's own statement of the layers: each library links only those below it.
+TEST(Layers, EveryLinkOfTheBuildGoesDownward) {
+    const std::map<std::string, std::string> lists = layer_cmake_lists();
+    const Targets targets = targets_of(lists);
+    EXPECT_GT(targets.size(), 8u);
+    for (const auto& [folder, cmake] : lists)
+        for (const std::string& fault : link_violations(folder, cmake, targets)) ADD_FAILURE() << "src/" << fault;
+}
 
 TEST(Layers, EveryIncludeOfTheSourceTreeGoesDownward) {
     const fs::path src = VIMBRA_SOURCE_DIR "/src";

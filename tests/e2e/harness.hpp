@@ -116,6 +116,15 @@ void save_png(const Image& image, const std::string& name);  // into the build f
 Blob find_colour(const Image& image, Rgb colour, Region region = {}, int tolerance = 12);
 bool is_colour(Rgb pixel, Rgb colour, int tolerance = 12);
 
+// Runs a shell command: its exit status (-1 if it did not exit) and what it printed on either output.
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+CommandResult run_command(const std::string& command);
+// A whole file's bytes; empty if it cannot be read.
+std::string read_file(const std::string& path);
+
 // A memory figure of a process from /proc (such as "VmRSS" or "VmHWM"), in KiB; -1 if unknown.
 long status_kib(pid_t pid, const std::string& field);
 

@@ -27,28 +27,6 @@ constexpr const char* APP_ID = "se.vimbra.Vimbra";
 constexpr const char* VERSION = VIMBRA_VERSION;
 constexpr const char* RELEASE_DATE = VIMBRA_RELEASE_DATE;
 
-// Runs a shell command; its exit status and what it printed.
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult run(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Width and height from a PNG's header.
 std::pair<int, int> png_size(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,7 +52,7 @@ class Package : public ::testing::Test {
             problem = "no .deb in " + PACKAGE_BUILD.string() + ": build it with scripts/package";
             return;
         }
-        const CommandResult unpack = run("dpkg-deb -x '" + deb.string() + "' '" + ROOT.string() + "'");
+        const CommandResult unpack = run_command("dpkg-deb -x '" + deb.string() + "' '" + ROOT.string() + "'");
         if (unpack.status != 0) problem = "dpkg-deb -x failed: " + unpack.output;
     }
 
@@ -84,7 +62,7 @@ class Package : public ::testing::Test {
     }
 
     static std::string field(const std::string& name) {
-        std::string value = run("dpkg-deb -f '" + deb.string() + "' " + name).output;
+        std::string value = run_command("dpkg-deb -f '" + deb.string() + "' " + name).output;
         while (!value.empty() && value.back() == '\n') value.pop_back();
         return value;
     }
@@ -102,7 +80,7 @@ TEST_F(Package, ItsBuildHoldsOnlyWhatThePackageHolds) {
 }
 
 TEST_F(Package, LintianFindsNoErrorOrWarning) {
-    const CommandResult lintian = run("lintian --fail-on error,warning '" + deb.string() + "'");
+    const CommandResult lintian = run_command("lintian --fail-on error,warning '" + deb.string() + "'");
     EXPECT_EQ(lintian.status, 0) << lintian.output;
     // Tags come one a line, "E: " for errors and "W: " for warnings; informational ones may stay.
     std::istringstream lines(lintian.output);
@@ -126,10 +104,10 @@ TEST_F(Package, DesktopEntryAndMetainfoValidate) {
     const fs::path metainfo = ROOT / "usr/share/metainfo" / (std::string(APP_ID) + ".metainfo.xml");
     ASSERT_TRUE(fs::exists(desktop));
     ASSERT_TRUE(fs::exists(metainfo));
-    const CommandResult desktop_check = run("desktop-file-validate '" + desktop.string() + "'");
+    const CommandResult desktop_check = run_command("desktop-file-validate '" + desktop.string() + "'");
     EXPECT_EQ(desktop_check.status, 0) << desktop_check.output;
     EXPECT_EQ(desktop_check.output, "");
-    const CommandResult metainfo_check = run("appstreamcli validate --no-net '" + metainfo.string() + "'");
+    const CommandResult metainfo_check = run_command("appstreamcli validate --no-net '" + metainfo.string() + "'");
     EXPECT_EQ(metainfo_check.status, 0) << metainfo_check.output;
     // Software centres show how the game is played: by keyboard and by controller; touch only in the browser.
     const std::string components = read_file(metainfo);
@@ -154,16 +132,16 @@ TEST_F(Package, IconsHaveTheirSizes) {
     }
     const fs::path svg = icons / "scalable/apps" / (std::string(APP_ID) + ".svg");
     ASSERT_TRUE(fs::exists(svg));
-    EXPECT_EQ(run("grep -c '<polygon' '" + svg.string() + "'").output, "2\n") << "the disc and the mouth";
+    EXPECT_EQ(run_command("grep -c '<polygon' '" + svg.string() + "'").output, "2\n") << "the disc and the mouth";
 }
 
 TEST_F(Package, CompressedManPageRenders) {
     const fs::path page = ROOT / "usr/share/man/man6/vimbra.6.gz";
     ASSERT_TRUE(fs::exists(page));
     EXPECT_FALSE(fs::exists(ROOT / "usr/share/man/man6/vimbra.6"));
-    const CommandResult gzip = run("gzip -t '" + page.string() + "'");
+    const CommandResult gzip = run_command("gzip -t '" + page.string() + "'");
     EXPECT_EQ(gzip.status, 0) << gzip.output;
-    const CommandResult man = run("MANWIDTH=80 man -l '" + page.string() + "'");
+    const CommandResult man = run_command("MANWIDTH=80 man -l '" + page.string() + "'");
     EXPECT_EQ(man.status, 0) << man.output;
     EXPECT_NE(man.output.find("VIMBRA(6)"), std::string::npos) << man.output;
     EXPECT_NE(man.output.find("no options"), std::string::npos) << man.output;
@@ -188,8 +166,8 @@ TEST_F(Package, CopyrightIsMachineReadableWithBothLicences) {
 // The version and release date are written once, in CMakeLists.txt; everything that shows them is made from it.
 TEST_F(Package, VersionAndDateComeFromTheBuild) {
     EXPECT_EQ(field("Version"), VERSION);
-    const std::string man = run("zcat '" + (ROOT / "usr/share/man/man6/vimbra.6.gz").string() + "'").output;
-    const std::string changelog = run("zcat '" + (DOC / "changelog.gz").string() + "'").output;
+    const std::string man = run_command("zcat '" + (ROOT / "usr/share/man/man6/vimbra.6.gz").string() + "'").output;
+    const std::string changelog = run_command("zcat '" + (DOC / "changelog.gz").string() + "'").output;
     const std::string metainfo = read_file(ROOT / "usr/share/metainfo" / (std::string(APP_ID) + ".metainfo.xml"));
     const struct {
         const std::string& text;

@@ -27,11 +27,15 @@ export function launch(args = []) {
   });
 }
 
+// A site already served by another server (VIMBRA_WEB_URL), which the tests then play in place of WEB_DIR.
+export const WEB_URL = process.env.VIMBRA_WEB_URL;
+
 // Serves the page and starts Chromium before a file's tests, and stops both after them: `browser` and `url`.
 export function servePage() {
   const served = {};
   before(async () => {
-    ({ server: served.server, url: served.url } = await serve(WEB_DIR));
+    if (WEB_URL) served.url = WEB_URL;
+    else ({ server: served.server, url: served.url } = await serve(WEB_DIR));
     served.browser = await launch();
   });
   after(async () => {
