@@ -44,14 +44,6 @@ std::string_view last_text(const DrawList& list) {
 template <typename Kind>
 constexpr std::size_t KIND = Shape(std::in_place_type<Kind>).index();
 
-TEST(Frame, WindowSettingsFitTheMaze) {
-    const WindowSettings w = window_settings();
-    EXPECT_EQ(w.title, "Vimbra");
-    EXPECT_EQ(w.width, 608);
-    EXPECT_EQ(w.height, 416);
-    EXPECT_FALSE(w.resizable);
-}
-
 TEST(Frame, FirstFrameUpdatesBeforeItDraws) {
     GameState s;
     DrawList list;

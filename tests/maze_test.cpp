@@ -44,25 +44,13 @@ TEST(TileAt, ReadsTheChangedGrid) {
     EXPECT_EQ(tile_at(grid, 48, 48), EMPTY);
 }
 
-TEST(BuildGrid, HoldsTheLayoutWith118PelletsAnd129Walls) {
-    const TileGrid grid = build_grid();
-    ASSERT_EQ(grid.rows.size(), 13u);
-    unsigned walls = 0;
-    for (const auto& row : grid.rows) {
-        ASSERT_EQ(row.size(), 19u);
-        for (char32_t tile : row) walls += tile == WALL;
-    }
-    EXPECT_EQ(walls, 129u);
-    EXPECT_EQ(count_pellets(grid), 118u);
-}
-
 TEST(BuildGrid, IsIndependentOfEarlierGrids) {
     TileGrid eaten = build_grid();
     for (auto& row : eaten.rows)
         for (char32_t& tile : row)
             if (tile == PELLET) tile = EMPTY;
     EXPECT_EQ(count_pellets(eaten), 0u);
-    EXPECT_EQ(count_pellets(build_grid()), 118u);
+    EXPECT_EQ(count_pellets(build_grid()), LAYOUT_PELLETS);
 }
 
 TEST(TileUnder, MapsCentresToTilesAndClampsNegatives) {

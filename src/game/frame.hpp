@@ -26,6 +26,8 @@ constexpr WindowSettings window_settings() {
             .resizable = false};
 }
 
+static_assert(window_settings().width == 608 && window_settings().height == 416);
+
 // Everything the frame procedure learns from the platform.
 struct FrameInput {
     float dt = 1.0f / 60.0f;  // seconds, duration of the previous frame, never clamped

@@ -29,10 +29,8 @@ std::size_t clamped_index(float tile_coordinate) {
 
 TileGrid build_grid() {
     TileGrid grid;
-    for (std::size_t r = 0; r < MAZE_ROWS; ++r) {
-        assert(MAZE_LAYOUT[r].size() == MAZE_COLUMNS);
+    for (std::size_t r = 0; r < MAZE_ROWS; ++r)
         std::copy(MAZE_LAYOUT[r].begin(), MAZE_LAYOUT[r].end(), grid.rows[r].begin());
-    }
     return grid;
 }
 

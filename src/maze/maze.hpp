@@ -21,6 +21,28 @@ constexpr std::array<std::u32string_view, MAZE_ROWS> MAZE_LAYOUT = {
     U"###################",
 };
 
+// How many tiles of a kind the layout holds, and whether every row fills the grid's width.
+constexpr unsigned layout_count(char32_t tile) {
+    unsigned count = 0;
+    for (const std::u32string_view row : MAZE_LAYOUT)
+        for (const char32_t t : row) count += t == tile ? 1 : 0;
+    return count;
+}
+constexpr bool layout_is_rectangular() {
+    for (const std::u32string_view row : MAZE_LAYOUT)
+        if (row.size() != MAZE_COLUMNS) return false;
+    return true;
+}
+
+// A game begins with this many pellets and is won when they are gone.
+constexpr unsigned LAYOUT_PELLETS = 118;
+
+// The maze fills the 608 x 416 window only if every row fills the grid, and holds only the three kinds of tile; an
+// edit of the layout that breaks this, or changes the pellets a game is won by, does not compile.
+static_assert(layout_is_rectangular());
+static_assert(layout_count(PELLET) == LAYOUT_PELLETS);
+static_assert(layout_count(PELLET) + layout_count(WALL) + layout_count(EMPTY) == MAZE_ROWS * MAZE_COLUMNS);
+
 // The tiles of one game, row by row; a fresh copy of the layout for every game. Fixed in size, so that a game's
 // state copies as plain data and allocates nothing.
 struct TileGrid {

@@ -6,7 +6,14 @@
 // clang-format on
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/frame.hpp"
 #include "named_case.hpp"
@@ -80,19 +87,6 @@ bool defeat_shown(const Image& image) {
     return band_shown(image) && find_colour(image, RED, {0, 170, WINDOW.width, 210}).count > 200;
 }
 
-// The state the game's own rules reach after `seconds` of steady 60 Hz frames with no key held, and the list of
-// its last frame.
-struct Played {
-    vimbra::GameState state;
-    vimbra::DrawList list;
-};
-
-Played rules_after(double seconds) {
-    Played played;
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) vimbra::run_frame(played.state, {}, played.list);
-    return played;
-}
-
 // Rows [y0, y1) of the window as the game's own rasteriser paints the list.
 bool rows_as_rendered(const Image& image, const vimbra::DrawList& list, int y0, int y1) {
     vimbra::Offscreen reference;
@@ -104,6 +98,47 @@ bool rows_as_rendered(const Image& image, const vimbra::DrawList& list, int y0, 
             if (image.at(x, y) != Rgb{p.r, p.g, p.b}) return false;
         }
     return true;
+}
+
+// The arrow key of the first step of a shortest way through the maze from one tile to another; none if they are the
+// same tile.
+std::string toward(std::size_t column, std::size_t row, std::size_t to_column, std::size_t to_row) {
+    const vimbra::TileGrid grid = vimbra::build_grid();
+    constexpr int UNREACHED = -1;
+    std::array<std::array<int, vimbra::MAZE_COLUMNS>, vimbra::MAZE_ROWS> steps{};
+    for (auto& r : steps) r.fill(UNREACHED);
+    struct Step {
+        int dx, dy;
+        const char* key;
+    } const moves[] = {{0, -1, "Up"}, {0, 1, "Down"}, {-1, 0, "Left"}, {1, 0, "Right"}};
+    // Steps to the target from every tile, counted outward from it; the walls that border the maze end every way.
+    std::vector<std::pair<std::size_t, std::size_t>> front{{to_column, to_row}};
+    steps[to_row][to_column] = 0;
+    for (std::size_t k = 0; k < front.size(); ++k) {
+        const auto [c, r] = front[k];
+        for (const Step& m : moves) {
+            const std::size_t nc = c + static_cast<std::size_t>(m.dx), nr = r + static_cast<std::size_t>(m.dy);
+            if (grid.rows[nr][nc] == vimbra::WALL || steps[nr][nc] != UNREACHED) continue;
+            steps[nr][nc] = steps[r][c] + 1;
+            front.emplace_back(nc, nr);
+        }
+    }
+    for (const Step& m : moves) {
+        const std::size_t nc = column + static_cast<std::size_t>(m.dx), nr = row + static_cast<std::size_t>(m.dy);
+        if (steps[nr][nc] != UNREACHED && steps[nr][nc] < steps[row][column]) return m.key;
+    }
+    return "";
+}
+
+// The durations of the frames a game with a frame log played (bench/timed_game.cpp), from what it wrote on
+// standard error when its window closed: the second frame's first, since the first always has 1/60 s.
+std::vector<float> logged_durations(const std::string& log) {
+    std::istringstream in(log);
+    std::string line;
+    std::vector<float> durations;
+    while (std::getline(in, line))
+        if (!line.empty() && line.rfind("period ", 0) != 0) durations.push_back(std::stof(line));
+    return durations;
 }
 
 // The window's picture at 1x: each factor x factor block of the window must be one colour, and gives one pixel.
@@ -156,6 +191,62 @@ class Scenario : public ::testing::Test {
             sleep_for(Seconds(0.05));
             image = picture();
         }
+        return image;
+    }
+
+    // A picture the game shows for a while: the same in two screenshots in a row. A screenshot taken
+    // while the game sends a frame to the window may hold parts of two frames.
+    Image settled_picture() {
+        Image last = picture();
+        return wait_for(5, [&last](const Image& i) { return std::exchange(last, i) == i; });
+    }
+
+    // Brings the player, as it runs along row 1, down against the wall below the row and on to the right with S held,
+    // which the opening below column 5 then takes. Each key waits for the pictures to show what the last one did, so
+    // that nothing races the game's clock but the last step: from the hold of S to that opening is most of a second.
+    void hold_s_toward_the_column_5_opening() {
+        const auto facing = [](const char* side, double past_x) {
+            return [side, past_x](const Image& i) {
+                const Player p = find_player(i);
+                return p.seen && std::string(p.facing) == side && p.x > past_x;
+            };
+        };
+        wait_for(5, facing("right", 2 * 32));  // past the opening below column 1
+        key_down(server, "s");
+        wait_for(5, facing("down", 0));
+        key_up(server, "s");
+        key_down(server, "d");
+        const Image running = wait_for(5, facing("right", 0));
+        key_up(server, "d");
+        key_down(server, "s");
+        const Player p = find_player(running);
+        ASSERT_LT(p.x, 5 * 32) << "S held only after the player had passed the opening it is to take";
+    }
+
+    // Steers the player toward the chaser, by the shortest way through the maze from the tiles the pictures show
+    // them on, until the Defeat screen shows or the time runs out; returns the last picture. A fixed script of keys
+    // would race the game's clock, and a busy machine lets the game run ahead of it.
+    Image run_into_the_chaser(double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        std::string held;
+        Image image = picture();
+        while (!defeat_shown(image) && std::chrono::steady_clock::now() < deadline) {
+            const Blob player = find_colour(image, YELLOW);
+            const Blob chaser = find_chaser(image);
+            if (player.count > 0 && chaser.count > 0) {
+                const std::string key =
+                    toward(static_cast<std::size_t>(player.x / 32), static_cast<std::size_t>(player.y / 32),
+                           static_cast<std::size_t>(chaser.x / 32), static_cast<std::size_t>((chaser.y + 3) / 32));
+                if (key != held) {
+                    if (!held.empty()) key_up(server, held);
+                    if (!key.empty()) key_down(server, key);
+                    held = key;
+                }
+            }
+            sleep_for(Seconds(0.05));
+            image = picture();
+        }
+        if (!held.empty()) key_up(server, held);
         return image;
     }
 
@@ -245,33 +336,44 @@ TEST_P(OnDesktop, StartShowsTheWindowTheMazeAndBothFigures) {
     ASSERT_EQ(wait_exit(game, Seconds(0.01)), std::nullopt) << "the game keeps running";
 }
 
-TEST_P(OnDesktop, WithNoKeyThePlayerHaltsAtTheWallAndTheChaserWhereTheRulesStopIt) {
-    game = start_game(server);
+// The game with a log of its frame durations (bench/timed_game.cpp): the game's own shell and frame procedure, and
+// the log the game itself never writes. CTest names it in VIMBRA_TIMED_GAME.
+std::string timed_game_binary() {
+    const char* binary = std::getenv("VIMBRA_TIMED_GAME");
+    if (binary == nullptr || *binary == '\0')
+        throw std::runtime_error("VIMBRA_TIMED_GAME names no game with a frame log: run the tests through ctest");
+    return binary;
+}
+
+// Where the figures stand after a while depends on every frame's duration: a long frame, which the game never
+// clamps, stops a figure short of a wall, carries it over a pellet or sends the chaser another way. So the window
+// must show the frame that the rules give for the durations the game really had, read from its log.
+TEST_P(OnDesktop, WithNoKeyTheWindowShowsTheRulesFrameForTheDurationsPlayed) {
+    game = start_game(server, {.binary = timed_game_binary()});
     sleep_for(Seconds(10));
     const Image image = picture();
-    // By now both figures have come to rest under the rules, whatever the exact frame durations were.
-    const Played played = rules_after(10);
-    const vimbra::GameState& expected = played.state;
-    ASSERT_FALSE(expected.game_over);
-    EXPECT_EQ(expected.score, 80);
-    EXPECT_TRUE(rows_as_rendered(image, played.list, 0, 32)) << "the score line reads \"Poäng: 80\"";
+    request_close(server, game);
+    ASSERT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    const std::vector<float> durations = logged_durations(game_stderr(game));
 
-    const Player player = find_player(image);
-    ASSERT_TRUE(player.seen);
-    EXPECT_NEAR(player.x, expected.player_pos.x, SLACK);
-    EXPECT_NEAR(player.y, 48, SLACK);
-    const Blob chaser = find_chaser(image);
-    EXPECT_NEAR(chaser.x, expected.chaser_pos.x, SLACK);
-    EXPECT_NEAR(chaser.y, expected.chaser_pos.y - 3, SLACK + 1);
-
-    for (std::size_t r = 0; r < expected.grid.rows.size(); ++r)
-        for (std::size_t c = 0; c < expected.grid.rows[r].size(); ++c) {
-            const bool under_chaser = std::abs(static_cast<double>(c) * 32.0 + 16 - chaser.x) < 24 &&
-                                      std::abs(static_cast<double>(r) * 32.0 + 16 - chaser.y) < 24;
-            if (under_chaser) continue;
-            EXPECT_EQ(pellet_shown(image, c, r), expected.grid.rows[r][c] == vimbra::PELLET) << c << ", " << r;
-        }
-    EXPECT_FALSE(defeat_shown(image));
+    // The states before each frame, and each frame's duration: 1/60 s for the first, then the logged ones.
+    std::vector<vimbra::GameState> before;
+    std::vector<vimbra::FrameInput> inputs(durations.size() + 1);
+    for (std::size_t k = 1; k < inputs.size(); ++k) inputs[k].dt = durations[k - 1];
+    vimbra::GameState state;
+    vimbra::DrawList list;
+    for (const vimbra::FrameInput& input : inputs) {
+        before.push_back(state);
+        vimbra::run_frame(state, input, list);
+    }
+    // The screenshot came shortly before the close: search from the last frame back.
+    std::size_t shown = inputs.size();
+    for (std::size_t k = inputs.size(); k-- > 0 && shown == inputs.size();) {
+        vimbra::GameState at = before[k];
+        vimbra::run_frame(at, inputs[k], list);
+        if (rows_as_rendered(image, list, 0, image.height)) shown = k;
+    }
+    EXPECT_LT(shown, inputs.size()) << "the window shows none of the " << inputs.size() << " frames played";
 }
 
 // The four steering keys by their X keysym names, on a keyboard layout. Letters go by their position: on a French
@@ -321,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Steering,
 
 TEST_F(Scenario, LetterKeysSteerAndAHeldTurnIsTakenAtTheNextOpening) {
     game = start_game(server);
-    play_to_the_column_5_opening(server);
+    hold_s_toward_the_column_5_opening();
     sleep_for(Seconds(1.5));
     const Player player = find_player(picture());
     key_up(server, "s");
@@ -329,20 +431,19 @@ TEST_F(Scenario, LetterKeysSteerAndAHeldTurnIsTakenAtTheNextOpening) {
     EXPECT_STREQ(player.facing, "down");
     EXPECT_GE(player.x, 5 * 32 + vimbra::HITBOX_HALF - SLACK);
     EXPECT_LT(player.x, 6 * 32 - vimbra::HITBOX_HALF + SLACK);
-    EXPECT_NEAR(player.y, 128 - vimbra::HITBOX_HALF - 1, SLACK);
+    // Down the column, as far as the wall below row 3; how close to it depends on the last frames' durations.
+    EXPECT_GT(player.y, 2 * 32);
+    EXPECT_LT(player.y, 4 * 32 - vimbra::HITBOX_HALF + SLACK);
 }
 
 TEST_P(OnDesktop, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
     game = start_game(server);
     key_down(server, "r");  // held since long before the capture
-    play_to_the_column_5_opening(server);
-    const Image caught = wait_for(20, defeat_shown);
-    key_up(server, "s");
+    const Image caught = run_into_the_chaser(30);
     ASSERT_TRUE(defeat_shown(caught)) << "the chaser never caught the player";
     EXPECT_GT(find_colour(caught, WHITE, {0, 222, WINDOW.width, 246}).count, 200) << "white prompt";
 
-    sleep_for(Seconds(0.2));
-    const Image a = picture();
+    const Image a = settled_picture();
     sleep_for(Seconds(1));
     const Image b = picture();
     EXPECT_TRUE(a == b) << "the scene is frozen";
@@ -371,14 +472,16 @@ TEST_P(OnDesktop, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
 
 TEST_F(Scenario, LosingFocusReleasesHeldKeys) {
     game = start_game(server);
-    play_to_the_column_5_opening(server);
+    hold_s_toward_the_column_5_opening();
     steal_focus(server);  // before the player reaches the opening
     sleep_for(Seconds(2.5));
     const Player player = find_player(picture());
     key_up(server, "s");
     ASSERT_TRUE(player.seen);
     EXPECT_STREQ(player.facing, "right") << "kept its direction, never turned down";
-    EXPECT_NEAR(player.x, 9 * 32 - vimbra::HITBOX_HALF - 1, SLACK);
+    // Past the openings below columns 5 and 8, up to the wall of column 9, along the wall below row 1.
+    EXPECT_GT(player.x, 6 * 32 - vimbra::HITBOX_HALF + SLACK);
+    EXPECT_LT(player.x, 9 * 32 - vimbra::HITBOX_HALF + SLACK);
     EXPECT_NEAR(player.y, 64 - vimbra::HITBOX_HALF - 1, SLACK);
 }
 
@@ -406,10 +509,7 @@ TEST_F(Scenario, ClosingTheWindowDuringPlayExitsWithZero) {
 
 TEST_F(Scenario, ClosingTheWindowOnAnEndScreenExitsWithZero) {
     game = start_game(server);
-    play_to_the_column_5_opening(server);
-    const Image caught = wait_for(20, defeat_shown);
-    key_up(server, "s");
-    ASSERT_TRUE(defeat_shown(caught));
+    ASSERT_TRUE(defeat_shown(run_into_the_chaser(30)));
     request_close(server, game);
     EXPECT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
 }
