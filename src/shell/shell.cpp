@@ -112,6 +112,9 @@ void controller_event(KeySources& sources, const SDL_Event& event) {
     pad_changed(*pad, state);
 }
 
+// Without a controller plugged in, how often SDL looks for one: twice a second at 60 Hz.
+constexpr int CONTROLLER_SEARCH_FRAMES = 30;
+
 // What the events tell the frame loop.
 struct WindowState {
     FrameTail tail;              // its key sources are the ones the events fold
@@ -181,7 +184,14 @@ int run_window(Screen& screen, const WindowSettings& settings, const FrameProced
     WindowState window;
     FramePacer pacer = start_pacing(window_period(sdl_window));
     bool controllers_open = false;
+    int frames_unsearched = 0;  // frames since SDL last looked for controllers
     for (;;) {
+        // SDL reads controllers here, not on every look at the event queue: each frame while one is plugged in,
+        // and without any only now and then, as looking for new ones costs system calls (tens of microseconds).
+        if (controllers_open && (any_pad(window.tail.sources) || ++frames_unsearched >= CONTROLLER_SEARCH_FRAMES)) {
+            SDL_GameControllerUpdate();
+            frames_unsearched = 0;
+        }
         // Events are drained right before the update, so a key down when a frame starts acts in it.
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -231,6 +241,8 @@ int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
     SDL_SetHint(SDL_HINT_TIMER_RESOLUTION, "1");
     // Pixels are pixels on every monitor: the shell enlarges by whole factors itself, never Windows by blurring.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // The loop reads controllers itself, once per frame at most (see run_window).
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     allow_only_visible_video_drivers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
     prefer_native_framebuffer();
