@@ -27,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int FIRST_FRAME_PROBE = 64;  // pixels each way, from the window's top-left corner
+constexpr int FIRST_FRAME_PROBE = 64;  // pixels each way, in the window's top-left and bottom-right corners
 
 void require(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error(what);
@@ -118,10 +118,10 @@ void start_settings_manager(XServer& server, const std::string& settings) {
     }
 }
 
-// The top-left corner of a window, `width` x `height`; nothing if the window is gone.
-std::optional<Image> grab(::Display* x, Window window, int width, int height) {
-    XImage* shot =
-        XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+// A `width` x `height` part of a window, from (left, top); nothing if the window is gone.
+std::optional<Image> grab(::Display* x, Window window, int left, int top, int width, int height) {
+    XImage* shot = XGetImage(x, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                             AllPlanes, ZPixmap);
     if (shot == nullptr) return std::nullopt;
     Image image{width, height, {}};
     image.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -238,12 +238,16 @@ Game start_game(const XServer& server, const Launch& launch) {
         XWindowAttributes attributes;
         if (game.window != 0 && XGetWindowAttributes(server.x, game.window, &attributes) &&
             attributes.map_state == IsViewable) {
-            // A corner tells whether a frame shows; the whole window, read every few milliseconds, would keep the
-            // X server from serving the game.
-            const std::optional<Image> corner =
-                grab(server.x, game.window, std::min(attributes.width, FIRST_FRAME_PROBE),
-                     std::min(attributes.height, FIRST_FRAME_PROBE));
-            if (corner && !all_black(*corner)) break;
+            // Two corners tell whether a whole frame shows; the whole window, read every few milliseconds, would
+            // keep the X server from serving the game. Under Wine the first frame may reach the window in parts,
+            // and the maze's walls border every frame.
+            const int width = std::min(attributes.width, FIRST_FRAME_PROBE);
+            const int height = std::min(attributes.height, FIRST_FRAME_PROBE);
+            const auto shows = [&](int left, int top) {
+                const std::optional<Image> corner = grab(server.x, game.window, left, top, width, height);
+                return corner && !all_black(*corner);
+            };
+            if (shows(0, 0) && shows(attributes.width - width, attributes.height - height)) break;
         }
         require(Clock::now() < deadline, "the game's window never showed a frame");
         sleep_for(Seconds(0.005));
@@ -324,7 +328,7 @@ Image screenshot(const XServer& server, const Game& game) {
 std::optional<Image> try_screenshot(const XServer& server, const Game& game) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(server.x, game.window, &attributes)) return std::nullopt;
-    return grab(server.x, game.window, attributes.width, attributes.height);
+    return grab(server.x, game.window, 0, 0, attributes.width, attributes.height);
 }
 
 void save_png(const Image& image, const std::string& name) {

@@ -141,21 +141,19 @@ std::vector<float> logged_durations(const std::string& log) {
     return durations;
 }
 
-// The window's picture at 1x: each factor x factor block of the window must be one colour, and gives one pixel.
+// The pixels of an enlarged window that differ from the first of their factor x factor block.
+int mixed_pixels(const Image& window, int factor) {
+    int mixed = 0;
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) mixed += window.at(x, y) != window.at(x - x % factor, y - y % factor);
+    return mixed;
+}
+
+// The window's picture at 1x: each block's first pixel.
 Image logical_picture(const Image& window, int factor) {
-    if (factor == 1) return window;
     Image picture{window.width / factor, window.height / factor, {}};
-    int mixed_blocks = 0;
     for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const Rgb colour = window.at(x * factor, y * factor);
-            for (int dy = 0; dy < factor; ++dy)
-                for (int dx = 0; dx < factor; ++dx)
-                    mixed_blocks += window.at(x * factor + dx, y * factor + dy) != colour;
-            picture.pixels.push_back(colour);
-        }
-    EXPECT_EQ(mixed_blocks, 0) << "pixels that differ from their block's first, in a " << factor << " x " << factor
-                               << " enlarged window";
+        for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(window.at(x * factor, y * factor));
     return picture;
 }
 
@@ -179,8 +177,22 @@ class Scenario : public ::testing::Test {
         return name;
     }
 
-    // The game's picture now, at 1x.
-    Image picture() { return logical_picture(screenshot(server, game), factor); }
+    // The game's picture now, at 1x, where each block of the enlarged window must be one colour. Under Wine the X
+    // server copies the window from memory that the game may already be drawing its next frame into, so the
+    // window can show rows of two frames, split at any row, until the next frame's copy: a window with a mixed
+    // block is read again a few times before it fails.
+    Image picture() {
+        constexpr int READS = 4;
+        Image window = screenshot(server, game);
+        for (int read = 1; read < READS && mixed_pixels(window, factor) > 0; ++read) {
+            sleep_for(Seconds(0.05));
+            window = screenshot(server, game);
+        }
+        EXPECT_EQ(mixed_pixels(window, factor), 0) << "pixels that differ from their block's first, in a " << factor
+                                                    << " x " << factor << " enlarged window, in " << READS
+                                                    << " reads";
+        return logical_picture(window, factor);
+    }
 
     // Polls pictures until `done` holds or the time runs out; returns the last one.
     template <typename Done>
