@@ -31,7 +31,7 @@ set(VIMBRA_WINE_RUN_192DPI ${PROJECT_BINARY_DIR}/wine-run-192dpi)
 vimbra_wine_prefix(wineprefix 96 ${VIMBRA_WINE_RUN})
 vimbra_wine_prefix(wineprefix-192dpi 192 ${VIMBRA_WINE_RUN_192DPI})
 vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra)
-vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra-192dpi ${VIMBRA_WINE_RUN_192DPI})
+vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra-192dpi RUN ${VIMBRA_WINE_RUN_192DPI})
 
 if(BUILD_TESTING)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VIMBRA_WINE_RUN})

@@ -233,6 +233,7 @@ Game spawn_game(const std::string& display, const Launch& launch) {
 Game start_game(const XServer& server, const Launch& launch) {
     Game game = spawn_game(server.display, launch);
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(launch.patience);
+    std::string seen = "no window";  // what the last look found, for the failure's message
     for (;;) {
         game.window = find_window(server.x, launch.title);
         XWindowAttributes attributes;
@@ -247,9 +248,17 @@ Game start_game(const XServer& server, const Launch& launch) {
                 const std::optional<Image> corner = grab(server.x, game.window, left, top, width, height);
                 return corner && !all_black(*corner);
             };
-            if (shows(0, 0) && shows(attributes.width - width, attributes.height - height)) break;
+            const bool top_left = shows(0, 0);
+            const bool bottom_right = shows(attributes.width - width, attributes.height - height);
+            if (top_left && bottom_right) break;
+            seen = "a " + std::to_string(attributes.width) + " x " + std::to_string(attributes.height) +
+                   " window at " + std::to_string(attributes.x) + ", " + std::to_string(attributes.y) +
+                   ", its top-left corner " + (top_left ? "showing" : "black or unreadable") +
+                   ", its bottom-right corner " + (bottom_right ? "showing" : "black or unreadable");
+        } else if (game.window != 0) {
+            seen = "a window not shown";
         }
-        require(Clock::now() < deadline, "the game's window never showed a frame");
+        require(Clock::now() < deadline, "the game's window never showed a frame: last seen, " + seen);
         sleep_for(Seconds(0.005));
     }
     // There is no window manager to give the focus, so give it as one would.

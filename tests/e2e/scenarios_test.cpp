@@ -143,6 +143,7 @@ std::vector<float> logged_durations(const std::string& log) {
 
 // The pixels of an enlarged window that differ from the first of their factor x factor block.
 int mixed_pixels(const Image& window, int factor) {
+    if (factor == 1) return 0;
     int mixed = 0;
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x) mixed += window.at(x, y) != window.at(x - x % factor, y - y % factor);
@@ -151,6 +152,7 @@ int mixed_pixels(const Image& window, int factor) {
 
 // The window's picture at 1x: each block's first pixel.
 Image logical_picture(const Image& window, int factor) {
+    if (factor == 1) return window;
     Image picture{window.width / factor, window.height / factor, {}};
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(window.at(x * factor, y * factor));
@@ -184,13 +186,15 @@ class Scenario : public ::testing::Test {
     Image picture() {
         constexpr int READS = 4;
         Image window = screenshot(server, game);
-        for (int read = 1; read < READS && mixed_pixels(window, factor) > 0; ++read) {
+        int mixed = mixed_pixels(window, factor);
+        for (int read = 1; read < READS && mixed > 0; ++read) {
             sleep_for(Seconds(0.05));
             window = screenshot(server, game);
+            mixed = mixed_pixels(window, factor);
         }
-        EXPECT_EQ(mixed_pixels(window, factor), 0) << "pixels that differ from their block's first, in a " << factor
-                                                    << " x " << factor << " enlarged window, in " << READS
-                                                    << " reads";
+        EXPECT_EQ(mixed, 0) << "pixels that differ from their block's first, in a " << factor << " x " << factor
+                            << " enlarged window, in " << READS << " reads";
+        if (mixed > 0) save_png(window, "e2e-" + picture_name() + "-mixed.png");
         return logical_picture(window, factor);
     }
 
