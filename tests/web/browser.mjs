@@ -382,6 +382,20 @@ export async function assertSameAsDesktop(game, frames, what) {
   return expected.state;
 }
 
+// Down, held from frame 10 into a blur, turns the disc against the wall below the top row and would outrank the
+// Right pressed after it while it stayed held: the canvas must show Down released by the blur.
+export async function assertBlurReleasesDown(game, s, { holdDown, pressRight, framesAfterBlur = 0 }) {
+  let t = await s.run(0, 10);
+  await holdDown();
+  t = await s.run(t, 1);
+  await s.blur();
+  if (framesAfterBlur > 0) t = await s.run(t, framesAfterBlur);
+  await pressRight();
+  await s.run(t, 40);
+  const state = await assertSameAsDesktop(game, s.frames, 'after the blur');
+  assert.notDeepEqual(reference(stillHeld(s.frames, 11, 'Down')).state, state, 'holding Down should have mattered');
+}
+
 // The frames with `name` added to the keys held from frame `from` on: what the game would see had a key stayed down.
 export function stillHeld(frames, from, name) {
   return frames.map((frame, i) => {

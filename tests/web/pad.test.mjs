@@ -3,7 +3,16 @@
 // desktop's rendering of the same keys.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { assertSameAsDesktop, openGame, playToCapture, reference, servePage, session, stillHeld } from './browser.mjs';
+import {
+  assertBlurReleasesDown,
+  assertSameAsDesktop,
+  openGame,
+  playToCapture,
+  reference,
+  servePage,
+  session,
+  stillHeld,
+} from './browser.mjs';
 
 // The standard layout's buttons.
 const UP = 12;
@@ -86,16 +95,12 @@ test('controllers plugged in and unplugged mid-game, each holding its own keys b
 
 test('a blur releases what a controller holds', async () => {
   const { game, play: s } = await play();
-  let t = await s.run(0, 10);
-  await s.pad(0, { buttons: [DOWN] }, ['Down']);
-  t = await s.run(t, 1);
   // Held through the blur, the D-pad holds again only once let go and pressed anew.
-  await s.blur();
-  t = await s.run(t, 20);
-  await s.down('ArrowRight');
-  t = await s.run(t, 40);
-  const state = await assertSameAsDesktop(game, s.frames, 'after the blur');
-  assert.notDeepEqual(reference(stillHeld(s.frames, 11, 'Down')).state, state, 'holding Down should have mattered');
+  await assertBlurReleasesDown(game, s, {
+    holdDown: () => s.pad(0, { buttons: [DOWN] }, ['Down']),
+    pressRight: () => s.down('ArrowRight'),
+    framesAfterBlur: 20,
+  });
   assert.deepEqual(game.problems, []);
   await game.page.close();
 });

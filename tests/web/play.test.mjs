@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import {
   HEIGHT,
   WIDTH,
+  assertBlurReleasesDown,
   assertSameAsDesktop,
   canvasPixels,
   openGame,
@@ -148,15 +149,10 @@ test('a capture shows the Defeat screen; an R held since before does nothing, a 
 
 test('a blur releases a held key', async () => {
   const { game, play: s } = await play();
-  let t = await s.run(0, 10);
-  // Down turns the disc against the wall below the top row, and would outrank Right while it stayed held.
-  await s.down('ArrowDown');
-  t = await s.run(t, 1);
-  await s.blur();
-  await s.down('ArrowRight');
-  t = await s.run(t, 40);
-  const state = await assertSameAsDesktop(game, s.frames, 'after the blur');
-  assert.notDeepEqual(reference(stillHeld(s.frames, 11, 'Down')).state, state, 'holding Down should have mattered');
+  await assertBlurReleasesDown(game, s, {
+    holdDown: () => s.down('ArrowDown'),
+    pressRight: () => s.down('ArrowRight'),
+  });
   assert.deepEqual(game.problems, []);
   await game.page.close();
 });

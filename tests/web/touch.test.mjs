@@ -2,7 +2,15 @@
 // R, so every frame must equal the desktop's rendering of the same keys.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { assertSameAsDesktop, openGame, reference, servePage, session, stillHeld } from './browser.mjs';
+import {
+  assertBlurReleasesDown,
+  assertSameAsDesktop,
+  openGame,
+  reference,
+  servePage,
+  session,
+  stillHeld,
+} from './browser.mjs';
 
 // Upright, where the canvas spans the page's width from y = 267 to 534 CSS pixels.
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -81,15 +89,11 @@ test('a tap while playing changes nothing', async () => {
 
 test('a blur releases the swiped direction', async () => {
   const { game, play: s } = await play();
-  let t = await s.run(0, 10);
-  // Down turns the disc against the wall below the top row, and would outrank Right while it stayed held.
-  await s.swipe('Down', ON_CANVAS);
-  t = await s.run(t, 1);
-  await s.blur();
-  await s.swipe('Right', ON_CANVAS);
-  t = await s.run(t, 40);
-  const state = await assertSameAsDesktop(game, s.frames, 'after the blur');
-  assert.notDeepEqual(reference(stillHeld(s.frames, 11, 'Down')).state, state, 'holding Down should have mattered');
+  await assertBlurReleasesDown(game, s, {
+    holdDown: () => s.swipe('Down', ON_CANVAS),
+    // A key, since a swipe would replace a swiped direction that the blur had failed to release.
+    pressRight: () => s.down('ArrowRight'),
+  });
   assert.deepEqual(game.problems, []);
   await game.page.close();
 });
