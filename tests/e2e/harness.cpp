@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -136,10 +137,19 @@ std::optional<Image> grab(::Display* x, Window window, int left, int top, int wi
     return image;
 }
 
-bool all_black(const Image& image) {
-    for (const Rgb& p : image.pixels)
-        if (p != Rgb{}) return false;
-    return true;
+// Whether every row and every column of `image` holds a pixel that is not black.
+bool every_line_drawn(const Image& image) {
+    std::vector<bool> column_drawn(static_cast<std::size_t>(image.width), false);
+    for (int y = 0; y < image.height; ++y) {
+        bool row_drawn = false;
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y) == Rgb{}) continue;
+            row_drawn = true;
+            column_drawn[static_cast<std::size_t>(x)] = true;
+        }
+        if (!row_drawn) return false;
+    }
+    return std::find(column_drawn.begin(), column_drawn.end(), false) == column_drawn.end();
 }
 
 }  // namespace
@@ -241,20 +251,21 @@ Game start_game(const XServer& server, const Launch& launch) {
             attributes.map_state == IsViewable) {
             // Two corners tell whether a whole frame shows; the whole window, read every few milliseconds, would
             // keep the X server from serving the game. Under Wine the first frame may reach the window in parts,
-            // and the maze's walls border every frame.
+            // a band of rows still black, and the maze's walls cross every row and column of both corners in every
+            // frame.
             const int width = std::min(attributes.width, FIRST_FRAME_PROBE);
             const int height = std::min(attributes.height, FIRST_FRAME_PROBE);
             const auto shows = [&](int left, int top) {
                 const std::optional<Image> corner = grab(server.x, game.window, left, top, width, height);
-                return corner && !all_black(*corner);
+                return corner && every_line_drawn(*corner);
             };
             const bool top_left = shows(0, 0);
             const bool bottom_right = shows(attributes.width - width, attributes.height - height);
             if (top_left && bottom_right) break;
             seen = "a " + std::to_string(attributes.width) + " x " + std::to_string(attributes.height) +
                    " window at " + std::to_string(attributes.x) + ", " + std::to_string(attributes.y) +
-                   ", its top-left corner " + (top_left ? "showing" : "black or unreadable") +
-                   ", its bottom-right corner " + (bottom_right ? "showing" : "black or unreadable");
+                   ", its top-left corner " + (top_left ? "drawn" : "partly black or unreadable") +
+                   ", its bottom-right corner " + (bottom_right ? "drawn" : "partly black or unreadable");
         } else if (game.window != 0) {
             seen = "a window not shown";
         }
