@@ -25,16 +25,25 @@ include_directories(SYSTEM ${VIMBRA_STB_INCLUDE})
 target_link_options(vimbra_options INTERFACE -static)
 
 # The tests and the benchmarks' programs run under Wine at 96 dpi; a second prefix at 192 dpi is Windows for a
-# monitor at 200 %.
+# monitor at 200 %. The tests that open real windows, each in a Wine session of its own, have prefixes apart from
+# the one whose session the other tests share for a whole run (see wine-run): ending a session for one of them
+# would end it under tests running beside it.
 set(VIMBRA_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
+set(VIMBRA_WINE_RUN_WINDOWS ${PROJECT_BINARY_DIR}/wine-run-windows)
 set(VIMBRA_WINE_RUN_192DPI ${PROJECT_BINARY_DIR}/wine-run-192dpi)
 vimbra_wine_prefix(wineprefix 96 ${VIMBRA_WINE_RUN})
+vimbra_wine_prefix(wineprefix-windows 96 ${VIMBRA_WINE_RUN_WINDOWS})
 vimbra_wine_prefix(wineprefix-192dpi 192 ${VIMBRA_WINE_RUN_192DPI})
 vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra)
 vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra-192dpi RUN ${VIMBRA_WINE_RUN_192DPI})
 
 if(BUILD_TESTING)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VIMBRA_WINE_RUN})
+  # The session that the tests run side by side in, held open from before the first to after the last.
+  add_test(NAME wine_shared_session_start COMMAND ${VIMBRA_WINE_RUN} --start-shared-session)
+  add_test(NAME wine_shared_session_end COMMAND ${VIMBRA_WINE_RUN} --end-shared-session)
+  set_tests_properties(wine_shared_session_start PROPERTIES FIXTURES_SETUP wine_shared_session LABELS windows)
+  set_tests_properties(wine_shared_session_end PROPERTIES FIXTURES_CLEANUP wine_shared_session LABELS windows)
   # The tests are listed when ctest runs, not by the build, which then needs no Wine.
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
