@@ -401,6 +401,8 @@ TEST(Raster, ShapesFarOffOrNotANumberStayInsideTheTarget) {
 // Circles alike share their rows from one to the next within a list: each must still paint as it would alone,
 // whatever circle came before it.
 TEST(Raster, EachCircleOfAListPaintsAsItWouldAlone) {
+    constexpr Vector2 AT{40.25f, 40.25f};  // not on a pixel corner, where a list's first circle would seem alike
+    constexpr Vector2 NEXT{40, 0};
     const auto circles = [](std::initializer_list<std::pair<Vector2, float>> each) {
         DrawList list;
         clear_surface(list, BLACK);
@@ -418,12 +420,14 @@ TEST(Raster, EachCircleOfAListPaintsAsItWouldAlone) {
         const char* what;
         DrawList list;
     } const cases[] = {
-        {"alike: the same radius at the same place in its pixel", circles({{{40, 40}, 3.5f}, {{80, 40}, 3.5f}})},
-        {"the same radius, the centre elsewhere across its pixel", circles({{{40, 40}, 3.5f}, {{80.5f, 40}, 3.5f}})},
-        {"the same radius, the centre elsewhere down its pixel", circles({{{40, 40}, 3.5f}, {{80, 40.5f}, 3.5f}})},
-        {"the same place, another radius", circles({{{40, 40}, 3.5f}, {{80, 40}, 5.5f}})},
+        {"alike: the same radius at the same place in its pixel", circles({{AT, 3.5f}, {AT + NEXT, 3.5f}})},
+        {"the same radius, the centre elsewhere across its pixel",
+         circles({{AT, 3.5f}, {AT + NEXT + Vector2{0.5f, 0}, 3.5f}})},
+        {"the same radius, the centre elsewhere down its pixel",
+         circles({{AT, 3.5f}, {AT + NEXT + Vector2{0, 0.5f}, 3.5f}})},
+        {"the same place, another radius", circles({{AT, 3.5f}, {AT + NEXT, 5.5f}})},
         {"a circle too large to share its rows between two alike",
-         circles({{{40, 40}, 3.5f}, {{200, 200}, 40}, {{80, 40}, 3.5f}})},
+         circles({{AT, 3.5f}, {{200, 200}, 40}, {AT + NEXT, 3.5f}})},
         {"start of play", frame(false)},
         {"Defeat screen", frame(true)},
     };
