@@ -53,6 +53,19 @@ std::pair<double, double> cpu_shares(pid_t a, pid_t b) {
     return {(cpu_seconds(a) - a0) / MEASURE_SECONDS, (cpu_seconds(b) - b0) / MEASURE_SECONDS};
 }
 
+// From the start of a game: down against the wall below row 1, a step right, then S held, which is taken at the
+// column-5 opening; the chaser catches the player there about 9 s after the start. S is left held.
+void play_to_the_column_5_opening(const XServer& server) {
+    sleep_for(Seconds(0.15));
+    key_down(server, "s");
+    sleep_for(Seconds(0.3));
+    key_up(server, "s");
+    key_down(server, "d");
+    sleep_for(Seconds(0.1));
+    key_up(server, "d");
+    key_down(server, "s");
+}
+
 // The desktop both programs run on, the same for both.
 Desktop desktop;
 

@@ -24,7 +24,7 @@ int main(int, char**) {  // SDL_main's signature, for SDL2main on Windows
         return 1;
     }
     screen.factor = 1;  // a bare window: every pixel of it cleared at full size, nothing enlarged
-    vimbra::FrameTail tail;
+    vimbra::FrameLoop loop;
     const auto period = vimbra::frame_period(vimbra::display_refresh_hz(SDL_GetWindowDisplayIndex(screen.window)));
     FrameLog log = start_frame_log(period);
     vimbra::FramePacer pacer = vimbra::start_pacing(period);
@@ -40,10 +40,10 @@ int main(int, char**) {  // SDL_main's signature, for SDL2main on Windows
             }
         // The game's first frame is mostly dark blue; so is the floor's, so that both first frames show. Every
         // frame is painted and sent whole.
-        vimbra::reset(tail.list);
-        vimbra::clear_surface(tail.list, vimbra::DARK_BLUE);
-        tail.pixels_show_shown = false;
-        if (!vimbra::present(screen, tail)) {
+        vimbra::reset(loop.list);
+        vimbra::clear_surface(loop.list, vimbra::DARK_BLUE);
+        loop.shown_on_pixels = false;
+        if (!vimbra::present(screen, loop)) {
             std::fprintf(stderr, "%s\n", SDL_GetError());
             return 1;
         }

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "game/frame.hpp"
-#include "loop/frame_tail.hpp"
+#include "loop/frame_loop.hpp"
 #include "raster/offscreen.hpp"
 
 namespace {
@@ -73,12 +73,12 @@ TEST(Allocations, PaintingSteadyFramesMakesNone) {
         // As both platforms do: only where the frame differs from the one before it.
         state = GameState{};
         state.game_over = over;
-        FrameTail tail;
+        FrameLoop loop;
         const FrameProcedure frame = [&](const FrameInput& input, DrawList& into) { run_frame(state, input, into); };
         EXPECT_EQ(allocations_in(300,
                                  [&] {
-                                     run_tail_frame(tail, STEADY, frame);
-                                     paint_tail_frame(tail, view_of(target));
+                                     run_loop_frame(loop, STEADY, frame);
+                                     paint_loop_frame(loop, view_of(target));
                                  }),
                   0)
             << what << ", changes";

@@ -57,17 +57,19 @@ Step key_down(Key key) { return {.does = Does::KeyDown, .key = key}; }
 Step key_up(Key key) { return {.does = Does::KeyUp, .key = key}; }
 Step pad(int id, PadState state) { return {.does = Does::Pad, .pad = id, .state = state}; }
 Step unplug(int id) { return {.does = Does::Unplug, .pad = id}; }
+// A finger swipes toward the key's direction and lifts.
 Step swipe(Key key) { return {.does = Does::Swipe, .key = key}; }
+constexpr Vector2 SWIPE_FROM{100.0f, 200.0f};
 constexpr Step FOCUS_LOST{.does = Does::FocusLost};
 constexpr Step FRAME{.does = Does::Frame};
 
 constexpr PadState NOTHING{};
-constexpr PadState DPAD_UP{.up = true};
-constexpr PadState DPAD_DOWN{.down = true};
-constexpr PadState DPAD_LEFT{.left = true};
-constexpr PadState DPAD_RIGHT{.right = true};
-constexpr PadState SOUTH{.south = true};
-constexpr PadState START{.start = true};
+constexpr PadState DPAD_UP{.buttons = button_bit(PadButton::Up)};
+constexpr PadState DPAD_DOWN{.buttons = button_bit(PadButton::Down)};
+constexpr PadState DPAD_LEFT{.buttons = button_bit(PadButton::Left)};
+constexpr PadState DPAD_RIGHT{.buttons = button_bit(PadButton::Right)};
+constexpr PadState SOUTH{.buttons = button_bit(PadButton::South)};
+constexpr PadState START{.buttons = button_bit(PadButton::Start)};
 PadState stick(float x, float y) { return {.stick = {x, y}}; }
 
 struct SeenKeys {
@@ -90,8 +92,9 @@ std::vector<Keys> play(const std::vector<Step>& script) {
             case Does::Pad: pad_changed(*plug_pad(sources, s.pad), s.state); break;
             case Does::Unplug: unplug_pad(sources, s.pad); break;
             case Does::Swipe:
-                sources.touch.held = 0;
-                vimbra::key_down(sources.touch, s.key, false);
+                finger_down(sources.touch, 0, SWIPE_FROM);
+                finger_moved(sources.touch, 0, SWIPE_FROM + direction_of(s.key) * SWIPE_DISTANCE);
+                finger_up(sources.touch, 0);
                 break;
             case Does::FocusLost: release_all(sources); break;
             case Does::Frame:
@@ -122,19 +125,19 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"DpadLeft", {pad(0, DPAD_LEFT), FRAME}, {{{Key::Left}, {Key::Left}}}},
         ScriptCase{"DpadRight", {pad(0, DPAD_RIGHT), FRAME, FRAME}, {{{Key::Right}, {Key::Right}}, {{Key::Right}, {}}}},
         ScriptCase{"DpadLetGo", {pad(0, DPAD_LEFT), FRAME, pad(0, NOTHING), FRAME}, {{{Key::Left}, {Key::Left}}, {}}},
-        ScriptCase{"StickHoldsThroughTheBandAndLetsGo",
-                   {pad(0, stick(0.0f, 0.8f)), FRAME, pad(0, stick(0.1f, 0.45f)), FRAME, pad(0, stick(0.0f, 0.3f)),
-                    FRAME},
-                   {{{Key::Down}, {Key::Down}}, {{Key::Down}, {}}, {}}},
+        ScriptCase{
+            "StickHoldsThroughTheBandAndLetsGo",
+            {pad(0, stick(0.0f, 0.8f)), FRAME, pad(0, stick(0.1f, 0.45f)), FRAME, pad(0, stick(0.0f, 0.3f)), FRAME},
+            {{{Key::Down}, {Key::Down}}, {{Key::Down}, {}}, {}}},
         ScriptCase{"StickAndDpadTogether",
-                   {pad(0, {.up = true, .stick = {-0.9f, 0.0f}}), FRAME},
+                   {pad(0, {.buttons = DPAD_UP.buttons, .stick = {-0.9f, 0.0f}}), FRAME},
                    {{{Key::Up, Key::Left}, {Key::Up, Key::Left}}}},
         ScriptCase{"SouthPressesOncePerButtonDown",
                    {pad(0, SOUTH), FRAME, FRAME, pad(0, NOTHING), FRAME, pad(0, SOUTH), FRAME},
                    {{{Key::R}, {Key::R}}, {{Key::R}, {}}, {}, {{Key::R}, {Key::R}}}},
         ScriptCase{"StartPressesToo", {pad(0, START), FRAME, FRAME}, {{{Key::R}, {Key::R}}, {{Key::R}, {}}}},
         ScriptCase{"EachButtonDownPresses",
-                   {pad(0, SOUTH), FRAME, pad(0, {.south = true, .start = true}), FRAME},
+                   {pad(0, SOUTH), FRAME, pad(0, {.buttons = SOUTH.buttons | START.buttons}), FRAME},
                    {{{Key::R}, {Key::R}}, {{Key::R}, {Key::R}}}},
         ScriptCase{"ButtonDownAndUpWithinAFrame", {pad(0, SOUTH), pad(0, NOTHING), FRAME}, {{{}, {Key::R}}}},
         ScriptCase{"TwoPadsHoldTheirOwn",
@@ -159,13 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"TouchHoldsWhilePadLetsGo",
                    {swipe(Key::Down), pad(0, DPAD_DOWN), FRAME, pad(0, NOTHING), FRAME},
                    {{{Key::Down}, {Key::Down}}, {{Key::Down}, {}}}},
-        ScriptCase{"FocusLossReleasesEverySource",
-                   {key_down(Key::W), swipe(Key::Down), pad(0, DPAD_LEFT), pad(1, stick(0.9f, 0.0f)), FOCUS_LOST,
-                    FRAME},
-                   {{{}, {Key::W, Key::Down, Key::Left, Key::Right}}}},
+        ScriptCase{
+            "FocusLossReleasesEverySource",
+            {key_down(Key::W), swipe(Key::Down), pad(0, DPAD_LEFT), pad(1, stick(0.9f, 0.0f)), FOCUS_LOST, FRAME},
+            {{{}, {Key::W, Key::Down, Key::Left, Key::Right}}}},
         ScriptCase{"PadHeldThroughFocusLossHoldsAgainOnlyAfterLettingGo",
-                   {pad(0, DPAD_LEFT), FOCUS_LOST, FRAME, pad(0, {.left = true, .stick = {0.1f, 0.0f}}), FRAME,
-                    pad(0, NOTHING), pad(0, DPAD_LEFT), FRAME},
+                   {pad(0, DPAD_LEFT), FOCUS_LOST, FRAME, pad(0, {.buttons = DPAD_LEFT.buttons, .stick = {0.1f, 0.0f}}),
+                    FRAME, pad(0, NOTHING), pad(0, DPAD_LEFT), FRAME},
                    {{{}, {Key::Left}}, {}, {{Key::Left}, {Key::Left}}}},
         ScriptCase{"ButtonDownAfterFocusLossPresses",
                    {pad(0, SOUTH), FOCUS_LOST, FRAME, pad(0, NOTHING), pad(0, SOUTH), FRAME},

@@ -1,13 +1,14 @@
 // The rasteriser's rules for every shape: which pixels a shape paints, how text lands, how translucent colours
-// blend, that nothing reaches past the target, and that a whole list paints as its commands do one by one.
+// blend, that nothing reaches past the target, and that circles alike in one list paint as each would alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "draw/font.hpp"
@@ -397,27 +398,17 @@ TEST(Raster, ShapesFarOffOrNotANumberStayInsideTheTarget) {
     }
 }
 
-TEST(Raster, PaintingAListAtOnceEqualsPaintingItsCommandsOneByOne) {
-    // Painting a whole list may skip pixels that a later command overwrites; the picture must not change.
-    DrawList edges;
-    clear_surface(edges, RED);
-    fill_rect(edges, {-5, -5}, {40, 40}, BLUE);               // over the top-left corner
-    fill_rect(edges, {600, 400}, {20, 20}, GREEN);            // over the bottom-right corner
-    fill_rect(edges, {17, 100}, {47, 15}, WHITE);             // off the cell grid, smaller than two cells
-    fill_rect(edges, {100, 100}, {64, 64}, {0, 0, 0, 0.5f});  // translucent: covers nothing
-    fill_rect(edges, {300, 0}, {static_cast<float>(WINDOW.width - 300), static_cast<float>(WINDOW.height)},
-              CREAM);  // the whole right half
-    // Walls: a rectangle and the outline of its own edge, thin and thick, across the edge, and translucent.
-    for (const auto& [at, size, thickness, edge] : {std::tuple{Vector2{200, 200}, Vector2{32, 32}, 2.0f, BLUE},
-                                                    {Vector2{240, 200}, Vector2{9, 7}, 6.0f, BLUE},
-                                                    {Vector2{590, 300}, Vector2{32, 32}, 2.0f, BLUE},
-                                                    {Vector2{200, 300}, Vector2{32, 32}, 2.0f, Rgba{0, 0, 1, 0.5f}}}) {
-        fill_rect(edges, at, size, DARK_BLUE);
-        rect_outline(edges, at, size, thickness, edge);
-    }
-    DrawList cleared_twice = edges;
-    clear_surface(cleared_twice, DARK_BLUE);
-    fill_rect(cleared_twice, {32, 32}, {64, 32}, YELLOW);
+// Circles alike share their rows from one to the next within a list: each must still paint as it would alone,
+// whatever circle came before it.
+TEST(Raster, EachCircleOfAListPaintsAsItWouldAlone) {
+    constexpr Vector2 AT{40.25f, 40.25f};  // not on a pixel corner, where a list's first circle would seem alike
+    constexpr Vector2 NEXT{40, 0};
+    const auto circles = [](std::initializer_list<std::pair<Vector2, float>> each) {
+        DrawList list;
+        clear_surface(list, BLACK);
+        for (const auto& [centre, radius] : each) fill_circle(list, centre, radius, {1, 1, 1, 0.5f});
+        return list;
+    };
     const auto frame = [](bool game_over) {
         GameState state;
         state.game_over = game_over;
@@ -428,18 +419,22 @@ TEST(Raster, PaintingAListAtOnceEqualsPaintingItsCommandsOneByOne) {
     struct Case {
         const char* what;
         DrawList list;
-        int width, height;
     } const cases[] = {
-        {"start of play", frame(false), WINDOW.width, WINDOW.height},
-        {"Defeat screen", frame(true), WINDOW.width, WINDOW.height},
-        {"rects at the edges, off the grid, translucent", edges, WINDOW.width, WINDOW.height},
-        {"a target that ends inside a cell", edges, 601, 409},
-        {"a second clear", cleared_twice, WINDOW.width, WINDOW.height},
+        {"alike: the same radius at the same place in its pixel", circles({{AT, 3.5f}, {AT + NEXT, 3.5f}})},
+        {"the same radius, the centre elsewhere across its pixel",
+         circles({{AT, 3.5f}, {AT + NEXT + Vector2{0.5f, 0}, 3.5f}})},
+        {"the same radius, the centre elsewhere down its pixel",
+         circles({{AT, 3.5f}, {AT + NEXT + Vector2{0, 0.5f}, 3.5f}})},
+        {"the same place, another radius", circles({{AT, 3.5f}, {AT + NEXT, 5.5f}})},
+        {"a circle too large to share its rows between two alike",
+         circles({{AT, 3.5f}, {{200, 200}, 40}, {AT + NEXT, 3.5f}})},
+        {"start of play", frame(false)},
+        {"Defeat screen", frame(true)},
     };
     for (const Case& c : cases) {
         Offscreen at_once, one_by_one;
-        ASSERT_TRUE(open_offscreen(at_once, c.width, c.height));
-        ASSERT_TRUE(open_offscreen(one_by_one, c.width, c.height));
+        ASSERT_TRUE(open_offscreen(at_once, WINDOW.width, WINDOW.height));
+        ASSERT_TRUE(open_offscreen(one_by_one, WINDOW.width, WINDOW.height));
         render_offscreen(at_once, c.list);
         for (const DrawCmd& cmd : c.list.cmds) {
             DrawList single;

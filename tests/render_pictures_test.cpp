@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "draw/actors.hpp"
 #include "draw/maze_draw.hpp"
 #include "game/frame.hpp"
 #include "render_support.hpp"
@@ -70,9 +71,21 @@ TEST_F(RenderTest, StartOfPlay) {
                               {"red chaser dome", cx, 358, opaque(RED)},
                               {"white of the left eye", cx - 9, 363, opaque(WHITE)},
                               {"blue pupil of the right eye", cx + 6, 363, opaque(BLUE)},
-                              {"eaten pellet under the player is gone", 48, 48, opaque(YELLOW)},
                           });
     EXPECT_GT(count_colour(target, 10, 4, 160, 30, opaque(WHITE)), 50) << "score line";
+}
+
+// The disc covers the pellet it eats; once it has moved on, the tile shows as eaten.
+TEST_F(RenderTest, AnEatenPelletIsGoneOnceThePlayerHasMovedOn) {
+    GameState s;
+    DrawList list;
+    for (int frame = 0; frame < 15; ++frame) run_frame(s, {}, list);
+    ASSERT_GT(s.player_pos.x - PLAYER_RADIUS, PLAYER_START.x + PELLET_RADIUS) << "the disc still covers the pellet";
+    render_offscreen(target, list);
+    expect_pixels(target, {
+                              {"eaten pellet, tile (1, 1)", 48, 48, opaque(BLACK)},
+                              {"pellet ahead of the player, tile (4, 1)", 144, 48, opaque(CREAM)},
+                          });
 }
 
 TEST_F(RenderTest, DefeatAndVictoryScreens) {

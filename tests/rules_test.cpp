@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "rules/chaser.hpp"
-#include "draw/end_screens.hpp"
 #include "rules/ending.hpp"
 #include "rules/movement.hpp"
 #include "rules/player.hpp"

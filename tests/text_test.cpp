@@ -1,13 +1,15 @@
+#include "draw/text.hpp"
+
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "draw/actors.hpp"
-#include "game/frame.hpp"
-#include "render_support.hpp"
 #include "draw/end_screens.hpp"
-#include "draw/text.hpp"
+#include "draw/font.hpp"
+#include "game/frame.hpp"
 #include "raster/glyphs.hpp"
+#include "render_support.hpp"
 
 namespace vimbra {
 namespace {
@@ -96,7 +98,10 @@ TEST_F(TextTest, CapitalsStandOnTheBaseline) {
 }
 
 TEST(BakedGlyphs, SwedishLettersHaveRealGlyphs) {
-    for (const BakedFace& face : baked_faces()) {
+    for (const std::uint16_t size : TEXT_SIZES) {
+        const BakedFace* baked = baked_face(size);
+        ASSERT_NE(baked, nullptr) << "size " << size;
+        const BakedFace& face = *baked;
         for (const auto& [letter, base] : {std::pair{U'Ä', U'A'}, {U'ä', U'a'}, {U'ö', U'o'}}) {
             const BakedGlyph& g = baked_glyph(face, letter);
             ASSERT_GT(g.width, 0) << static_cast<unsigned>(letter) << " at " << face.size;

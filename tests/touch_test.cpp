@@ -1,11 +1,10 @@
-#include "web/touch.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <vector>
 
+#include "input/key_sources.hpp"
 #include "key_bits.hpp"
 #include "named_case.hpp"
 
@@ -49,20 +48,20 @@ struct GestureCase : NamedCase {
     Keys keyboard{};           // what the keyboard held and pressed before
 };
 
-// Plays a script into Keys as the browser platform does: a blur releases every key and forgets the touch.
-Keys play(const std::vector<Event>& script, Keys keys) {
-    Touch touch;
+// Plays a script into the key sources as the browser platform does, the keyboard holding `keyboard` from the
+// start; returns the keys a frame would see.
+Keys play(const std::vector<Event>& script, Keys keyboard) {
+    KeySources sources;
+    sources.keyboard = keyboard;
+    Touch& touch = sources.touch;
     for (const Event& e : script) switch (e.does) {
             case Does::Down: finger_down(touch, e.finger, e.at); break;
-            case Does::Move: finger_moved(touch, keys, e.finger, e.at); break;
-            case Does::Up: finger_up(touch, keys, e.finger); break;
+            case Does::Move: finger_moved(touch, e.finger, e.at); break;
+            case Does::Up: finger_up(touch, e.finger); break;
             case Does::Cancel: finger_cancelled(touch, e.finger); break;
-            case Does::Blur:
-                keys.held = 0;
-                forget_touch(touch);
-                break;
+            case Does::Blur: release_all(sources); break;
         }
-    return keys;
+    return combined_keys(sources);
 }
 
 class Gestures : public ::testing::TestWithParam<GestureCase> {};

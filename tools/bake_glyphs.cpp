@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         int advance = 0;
-        TTF_GlyphMetrics32(font, U'0', nullptr, nullptr, nullptr, nullptr, &advance);
+        if (TTF_GlyphMetrics32(font, U'0', nullptr, nullptr, nullptr, nullptr, &advance) != 0 || advance <= 0) {
+            std::fprintf(stderr, "%s: no advance for the digit 0 at size %d: %s\n", argv[1], size, TTF_GetError());
+            return 1;
+        }
         std::string glyphs, alpha;
         std::uint32_t alpha_at = 0;
         for (char32_t cp = 0; cp < 256; ++cp) {
@@ -111,5 +114,10 @@ int main(int argc, char** argv) {
     TTF_Quit();
     std::ofstream file(argv[2], std::ios::binary);
     file << out;
-    return file.good() ? 0 : 1;
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
 }

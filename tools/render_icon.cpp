@@ -105,6 +105,13 @@ int main(int argc, char** argv) {
         const std::string path = dir + "/" + argv[i] + "x" + argv[i] + "/apps/" + name + ".png";
         if (!write_png(path, argv[i], FILLING)) return 1;
     }
-    std::ofstream(dir + "/scalable/apps/" + name + ".svg") << svg(icon(256), 256);
+    const std::string svg_path = dir + "/scalable/apps/" + name + ".svg";
+    std::ofstream svg_file(svg_path, std::ios::binary);
+    svg_file << svg(icon(256), 256);
+    svg_file.close();
+    if (!svg_file) {
+        std::fprintf(stderr, "cannot write %s\n", svg_path.c_str());
+        return 1;
+    }
     return 0;
 }

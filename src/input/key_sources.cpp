@@ -3,8 +3,8 @@
 namespace vimbra {
 
 Keys combined_keys(const KeySources& sources) {
-    Keys keys{.held = static_cast<std::uint16_t>(sources.keyboard.held | sources.touch.held),
-              .pressed = static_cast<std::uint16_t>(sources.keyboard.pressed | sources.touch.pressed)};
+    Keys keys{.held = static_cast<std::uint16_t>(sources.keyboard.held | sources.touch.keys.held),
+              .pressed = static_cast<std::uint16_t>(sources.keyboard.pressed | sources.touch.keys.pressed)};
     for (const PadSlot& slot : sources.pads) {
         keys.held |= slot.pad.keys.held;
         keys.pressed |= slot.pad.keys.pressed;
@@ -14,13 +14,13 @@ Keys combined_keys(const KeySources& sources) {
 
 void forget_presses(KeySources& sources) {
     sources.keyboard.pressed = 0;
-    sources.touch.pressed = 0;
+    sources.touch.keys.pressed = 0;
     for (PadSlot& slot : sources.pads) slot.pad.keys.pressed = 0;
 }
 
 void release_all(KeySources& sources) {
     sources.keyboard.held = 0;
-    sources.touch.held = 0;
+    release_touch(sources.touch);
     for (PadSlot& slot : sources.pads) release_pad(slot.pad);
 }
 

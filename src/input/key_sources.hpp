@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "input/pad.hpp"
+#include "input/touch.hpp"
 #include "rules/keys.hpp"
 
 namespace vimbra {
@@ -22,7 +23,7 @@ struct PadSlot {
 // source letting go of a key never releases it for another that still holds it.
 struct KeySources {
     Keys keyboard;
-    Keys touch;
+    Touch touch;
     std::array<PadSlot, MAX_PADS> pads;
 };
 
@@ -32,7 +33,8 @@ Keys combined_keys(const KeySources& sources);
 // After a frame: its presses have counted once.
 void forget_presses(KeySources& sources);
 
-// The window lost the focus or was hidden: nothing is held any longer.
+// The window lost the focus or was hidden: nothing is held any longer, a swipe in progress is forgotten, and what
+// was pressed still counts in the next frame.
 void release_all(KeySources& sources);
 
 // The controller the platform calls `id`, now plugged in; null when every place is taken. A controller already

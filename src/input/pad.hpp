@@ -16,14 +16,28 @@ constexpr float STICK_HOLD = 0.5f;
 constexpr float STICK_LET_GO = 0.4f;
 constexpr float STICK_TURN_RATIO = 1.25f;
 
-// A controller at one moment, in the standard layout that SDL's game controllers and the browser's "standard"
-// gamepads share. The stick's y grows downward, as the screen's does.
+// The buttons of the standard layout that SDL's game controllers and the browser's "standard" gamepads share,
+// those that hold the game's keys: the D-pad's four, the south button (A on an Xbox layout, Cross on a PlayStation
+// layout) and Start. Count is no button: each table of buttons is checked at compile time to name every one.
+enum class PadButton : std::uint8_t { Up, Down, Left, Right, South, Start, Count };
+
+constexpr std::uint8_t button_bit(PadButton button) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(button));
+}
+static_assert(static_cast<unsigned>(PadButton::Count) <= 8, "PadState holds a bit per button in 8 bits");
+
+// A controller at one moment. The stick's y grows downward, as the screen's does.
 struct PadState {
-    bool up = false, down = false, left = false, right = false;  // the D-pad
+    std::uint8_t buttons = 0;  // the button_bit of each button down
     Vector2 stick{};
-    bool south = false;  // A on an Xbox layout, Cross on a PlayStation layout
-    bool start = false;
 };
+
+constexpr bool is_down(const PadState& state, PadButton button) { return (state.buttons & button_bit(button)) != 0; }
+
+constexpr void set_button(PadState& state, PadButton button, bool down) {
+    state.buttons =
+        static_cast<std::uint8_t>(down ? state.buttons | button_bit(button) : state.buttons & ~button_bit(button));
+}
 
 // One controller as a source of the game's keys: the D-pad and the stick hold directions, the south button and
 // Start press R, once per button-down, as a key-down of R.

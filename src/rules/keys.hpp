@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "core/enum_table.hpp"
+#include "core/vector2.hpp"
 
 namespace vimbra {
 
@@ -17,38 +21,67 @@ constexpr std::size_t KEY_COUNT = static_cast<std::size_t>(Key::Count);
 // True when a table's rows name every key once, in Key's order; each table of keys is checked by it at compile time.
 template <typename Row, std::size_t N>
 constexpr bool covers_every_key(const std::array<Row, N>& table) {
-    if (N != KEY_COUNT) return false;
-    for (std::size_t i = 0; i < N; ++i)
-        if (static_cast<std::size_t>(table[i].key) != i) return false;
-    return true;
+    return covers_in_order(table, &Row::key);
 }
 
-// Each key's names: the browser's KeyboardEvent.code, which names the key's place whatever the layout prints on
-// it, and the short name that scripts and traces write.
-struct KeyNames {
+// Each key's short name, which scripts and traces write.
+struct KeyName {
     Key key;
-    std::string_view code;
     std::string_view name;
 };
 
-constexpr auto KEY_NAMES = std::to_array<KeyNames>({
-    {Key::Up, "ArrowUp", "Up"},
-    {Key::Down, "ArrowDown", "Down"},
-    {Key::Left, "ArrowLeft", "Left"},
-    {Key::Right, "ArrowRight", "Right"},
-    {Key::W, "KeyW", "W"},
-    {Key::A, "KeyA", "A"},
-    {Key::S, "KeyS", "S"},
-    {Key::D, "KeyD", "D"},
-    {Key::R, "KeyR", "R"},
+constexpr auto KEY_NAMES = std::to_array<KeyName>({
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::W, "W"},
+    {Key::A, "A"},
+    {Key::S, "S"},
+    {Key::D, "D"},
+    {Key::R, "R"},
 });
 static_assert(covers_every_key(KEY_NAMES));
 
-// The game's key whose name of one kind (&KeyNames::code or &KeyNames::name) is `text`, if any.
-constexpr std::optional<Key> key_named(std::string_view text, std::string_view KeyNames::*kind) {
-    for (const KeyNames& k : KEY_NAMES)
-        if (k.*kind == text) return k.key;
+// The key of a table's first row whose `column` is `value`, if any: a key by one of its names.
+template <typename Row, std::size_t N, typename Value>
+constexpr std::optional<Key> key_where(const std::array<Row, N>& table, Value Row::*column, const Value& value) {
+    for (const Row& row : table)
+        if (row.*column == value) return row.key;
     return std::nullopt;
+}
+
+// The game's key whose short name is `name`, if any.
+constexpr std::optional<Key> key_named(std::string_view name) { return key_where(KEY_NAMES, &KeyName::name, name); }
+
+// The four directions: the arrow and the letter key that steer each way, and its unit vector on the screen, whose
+// y grows downward. The order is the steering's: when keys of several directions are held, the first row wins.
+struct DirectionKeys {
+    Key arrow;
+    Key letter;
+    Vector2 unit;
+};
+
+constexpr std::array<DirectionKeys, 4> DIRECTIONS{{
+    {Key::Up, Key::W, {0.0f, -1.0f}},
+    {Key::Down, Key::S, {0.0f, 1.0f}},
+    {Key::Left, Key::A, {-1.0f, 0.0f}},
+    {Key::Right, Key::D, {1.0f, 0.0f}},
+}};
+
+// The unit vector a direction key, arrow or letter, steers toward; (0, 0) for R.
+constexpr Vector2 direction_of(Key key) {
+    for (const DirectionKeys& d : DIRECTIONS)
+        if (d.arrow == key || d.letter == key) return d.unit;
+    return {};
+}
+
+// The arrow key that steers along a unit vector's axis; the vector must be one of the four directions.
+constexpr Key arrow_toward(Vector2 unit) {
+    for (const DirectionKeys& d : DIRECTIONS)
+        if (d.unit == unit) return d.arrow;
+    assert(false && "not a unit vector along an axis");
+    return Key::Up;
 }
 
 // Which keys are down now, and which went down (not by auto-repeat) since the previous frame.

@@ -1,30 +1,12 @@
 #include "rules/player.hpp"
 
-#include <array>
-
 #include "rules/movement.hpp"
 
 namespace vimbra {
-namespace {
-
-struct KeyRow {
-    Key arrow;
-    Key letter;
-    Vector2 dir;
-};
-
-constexpr std::array<KeyRow, 4> KEY_TABLE = {{
-    {Key::Up, Key::W, {0.0f, -1.0f}},
-    {Key::Down, Key::S, {0.0f, 1.0f}},
-    {Key::Left, Key::A, {-1.0f, 0.0f}},
-    {Key::Right, Key::D, {1.0f, 0.0f}},
-}};
-
-}  // namespace
 
 Vector2 requested_direction(Keys keys) {
-    for (const KeyRow& row : KEY_TABLE)
-        if (is_held(keys, row.arrow) || is_held(keys, row.letter)) return row.dir;
+    for (const DirectionKeys& d : DIRECTIONS)
+        if (is_held(keys, d.arrow) || is_held(keys, d.letter)) return d.unit;
     return {};
 }
 

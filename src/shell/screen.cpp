@@ -1,6 +1,8 @@
 #include "shell/screen.hpp"
 
 #include <array>
+#include <cassert>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -28,20 +30,28 @@ SDL_Surface* pixel_surface(int width, int height) {
     return surface;
 }
 
+// The display that shows the window; -1, said on standard error, when SDL cannot tell, and the window then keeps
+// its logical size.
+int window_display(SDL_Window* window) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0)
+        std::fprintf(stderr, "The window's display is unknown, so the window is not enlarged: %s\n", SDL_GetError());
+    return display;
+}
+
 // The whole factor for the window on its display. The window is still hidden at its logical size, so the desktop's
 // settings can be read through its connection before anybody sees it.
-int window_factor(SDL_Window* window, const WindowSettings& settings) {
+int window_factor(SDL_Window* window, int display, const WindowSettings& settings) {
     SDL_Rect usable{};
-    const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
     return whole_factor(desktop_scale(window), {settings.width, settings.height}, {usable.w, usable.h});
 }
 
 // Enlarges the hidden window and puts it where SDL puts a new window of that size, centred on its display.
-void enlarge_window(SDL_Window* window, const WindowSettings& settings, int factor) {
+void enlarge_window(SDL_Window* window, const WindowSettings& settings, int display, int factor) {
+    assert(display >= 0);
     // SDL keeps a window without a sizing border at exactly this size: its minimum and maximum alike.
     SDL_SetWindowSize(window, settings.width * factor, settings.height * factor);
-    const int display = SDL_GetWindowDisplayIndex(window);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
@@ -52,14 +62,15 @@ Screen open_screen(const WindowSettings& settings) {
     Screen screen{.window = SDL_CreateWindow(std::string(settings.title).c_str(), SDL_WINDOWPOS_UNDEFINED,
                                              SDL_WINDOWPOS_UNDEFINED, settings.width, settings.height, flags)};
     if (screen.window == nullptr) return screen;
-    screen.factor = window_factor(screen.window, settings);
-    if (screen.factor > 1) enlarge_window(screen.window, settings, screen.factor);
+    const int display = window_display(screen.window);
+    screen.factor = window_factor(screen.window, display, settings);
+    if (screen.factor > 1) enlarge_window(screen.window, settings, display, screen.factor);
     SDL_ShowWindow(screen.window);
     return screen;
 }
 
 bool rescale_screen(Screen& screen, const WindowSettings& settings) {
-    const int factor = window_factor(screen.window, settings);
+    const int factor = window_factor(screen.window, window_display(screen.window), settings);
     if (factor == screen.factor) return false;
     // Where the player dragged it, only its size changes.
     screen.factor = factor;
@@ -83,7 +94,7 @@ void prefer_native_framebuffer() {
     if (name == "x11" || name == "windows") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-bool present(Screen& screen, FrameTail& tail) {
+bool present(Screen& screen, FrameLoop& loop) {
     SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
     if (surface == nullptr) return false;
     const Uint32 format = surface->format->format;
@@ -107,10 +118,10 @@ bool present(Screen& screen, FrameTail& tail) {
     const PixelView canvas = factor > 1 ? view_of(screen.canvas) : view;
     // Only what changed since the frame still in the target's pixels is painted and sent to the display: while
     // playing that is the figures, a pellet and the score, a few thousandths of the window.
-    if (target != screen.painted) tail.pixels_show_shown = false;
+    if (target != screen.painted) loop.shown_on_pixels = false;
     screen.painted = nullptr;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    const Damage damage = paint_tail_frame(tail, canvas);
+    const Damage damage = paint_loop_frame(loop, canvas);
     const PixelBox whole{0, 0, canvas.width, canvas.height};
     const std::span<const PixelBox> changed = damage.everything ? std::span(&whole, 1) : damage.used();
     if (factor > 1) enlarge(canvas, view, factor, changed);

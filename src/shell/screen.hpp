@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "loop/frame_tail.hpp"
+#include "loop/frame_loop.hpp"
 #include "shell/whole_factor.hpp"
 
 namespace vimbra {
@@ -30,9 +30,9 @@ bool rescale_screen(Screen& screen, const WindowSettings& settings);
 // The drawing area in logical pixels: the window's size at 1x.
 PixelSize logical_size(const Screen& screen);
 
-// Paints the tail's frame into the window and shows it; false, with SDL_GetError, if the window has no pixels. Only
+// Paints the loop's frame into the window and shows it; false, with SDL_GetError, if the window has no pixels. Only
 // the pixels that differ from the frame the window still shows are painted and sent.
-bool present(Screen& screen, FrameTail& tail);
+bool present(Screen& screen, FrameLoop& loop);
 
 // How often a display refreshes its picture, in Hz; 0 when SDL does not know (Xvfb, dummy drivers) or there is no
 // such display.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/controller_layout.hpp"
 #include "shell/pacing.hpp"
 #include "shell/screen.hpp"
 
@@ -52,28 +53,6 @@ constexpr auto SCANCODE_KEYS = std::to_array<ScancodeKey>({
 });
 static_assert(covers_every_key(SCANCODE_KEYS));
 
-// The game's key at a scancode, if it uses that key.
-std::optional<Key> key_for(SDL_Scancode code) {
-    for (const ScancodeKey& k : SCANCODE_KEYS)
-        if (k.code == code) return k.key;
-    return std::nullopt;
-}
-
-// The controls of SDL's game-controller layout that hold the game's keys.
-struct ControllerButton {
-    SDL_GameControllerButton button;
-    bool PadState::*control;
-};
-
-constexpr std::array<ControllerButton, 6> CONTROLLER_BUTTONS{{
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, &PadState::up},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, &PadState::down},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, &PadState::left},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, &PadState::right},
-    {SDL_CONTROLLER_BUTTON_A, &PadState::south},
-    {SDL_CONTROLLER_BUTTON_START, &PadState::start},
-}};
-
 // An axis's position in fractions of its travel; SDL's range is one step longer toward the negative end.
 float axis_fraction(Sint16 value) { return std::max(-1.0f, static_cast<float>(value) / SDL_JOYSTICK_AXIS_MAX); }
 
@@ -102,11 +81,11 @@ void controller_event(KeySources& sources, const SDL_Event& event) {
     if (pad == nullptr) return;
     PadState state = pad->state;
     if (button) {
-        for (const ControllerButton& b : CONTROLLER_BUTTONS)
-            if (b.button == event.cbutton.button) state.*b.control = event.cbutton.state == SDL_PRESSED;
-    } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        for (const SdlButton& b : SDL_BUTTONS)
+            if (b.sdl == event.cbutton.button) set_button(state, b.button, event.cbutton.state == SDL_PRESSED);
+    } else if (event.caxis.axis == SDL_STICK_X) {
         state.stick.x = axis_fraction(event.caxis.value);
-    } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+    } else if (event.caxis.axis == SDL_STICK_Y) {
         state.stick.y = axis_fraction(event.caxis.value);
     }
     pad_changed(*pad, state);
@@ -117,7 +96,7 @@ constexpr int CONTROLLER_SEARCH_FRAMES = 30;
 
 // What the events tell the frame loop.
 struct WindowState {
-    FrameTail tail;              // its key sources are the ones the events fold
+    FrameLoop loop;              // its key sources are the ones the events fold
     bool visible = true;         // false while minimized or hidden: frames still run, but nothing is painted
     bool repaint = true;         // the window's pixels may no longer show the last frame: paint the next one afresh
     bool display_moved = false;  // the window may be on another display, or its display in another mode
@@ -126,16 +105,17 @@ struct WindowState {
 
 // Folds one event into the window state; returns false when the window was closed.
 bool handle_event(const SDL_Event& event, WindowState& window) {
-    KeySources& sources = window.tail.sources;
+    KeySources& sources = window.loop.sources;
     Keys& keys = sources.keyboard;
     switch (event.type) {
         case SDL_QUIT: return false;
         case SDL_KEYDOWN:
-            if (const std::optional<Key> key = key_for(event.key.keysym.scancode))
+            if (const std::optional<Key> key = key_where(SCANCODE_KEYS, &ScancodeKey::code, event.key.keysym.scancode))
                 key_down(keys, *key, event.key.repeat != 0);
             break;
         case SDL_KEYUP:
-            if (const std::optional<Key> key = key_for(event.key.keysym.scancode)) key_up(keys, *key);
+            if (const std::optional<Key> key = key_where(SCANCODE_KEYS, &ScancodeKey::code, event.key.keysym.scancode))
+                key_up(keys, *key);
             break;
         case SDL_CONTROLLERDEVICEADDED: plug_controller(sources, event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: unplug_controller(sources, event.cdevice.which); break;
@@ -183,12 +163,13 @@ int run_window(Screen& screen, const WindowSettings& settings, const FrameProced
     FrameInput input;  // the first frame's duration is 1/60 s
     WindowState window;
     FramePacer pacer = start_pacing(window_period(sdl_window));
+    bool controllers_tried = false;
     bool controllers_open = false;
     int frames_unsearched = 0;  // frames since SDL last looked for controllers
     for (;;) {
         // SDL reads controllers here, not on every look at the event queue: each frame while one is plugged in,
         // and without any only now and then, as looking for new ones costs system calls (tens of microseconds).
-        if (controllers_open && (any_pad(window.tail.sources) || ++frames_unsearched >= CONTROLLER_SEARCH_FRAMES)) {
+        if (controllers_open && (any_pad(window.loop.sources) || ++frames_unsearched >= CONTROLLER_SEARCH_FRAMES)) {
             SDL_GameControllerUpdate();
             frames_unsearched = 0;
         }
@@ -209,11 +190,11 @@ int run_window(Screen& screen, const WindowSettings& settings, const FrameProced
         const PixelSize surface = logical_size(screen);
         input.surface = {static_cast<float>(surface.width), static_cast<float>(surface.height)};
 
-        run_tail_frame(window.tail, input, frame);
+        run_loop_frame(window.loop, input, frame);
         // The game goes on while nobody can see it, but painting it would only cost the player battery.
         if (window.visible) {
-            if (window.repaint) window.tail.pixels_show_shown = false;
-            if (!present(screen, window.tail)) {
+            if (window.repaint) window.loop.shown_on_pixels = false;
+            if (!present(screen, window.loop)) {
                 close_screen(screen);
                 return fail();
             }
@@ -222,9 +203,12 @@ int run_window(Screen& screen, const WindowSettings& settings, const FrameProced
         // Controllers are looked for once the first frame is on the screen: a machine without any pays for the
         // search (a few milliseconds on Linux, more on Windows) after the window shows, not before. Those
         // present announce themselves as plugged in. A build of SDL without them plays by keys.
-        if (!controllers_open) {
-            SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-            controllers_open = true;
+        if (!controllers_tried) {
+            controllers_tried = true;
+            controllers_open = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+            if (!controllers_open)
+                std::fprintf(stderr, "Game controllers are not available, only the keyboard plays: %s\n",
+                             SDL_GetError());
         }
         input.dt = end_frame(pacer);
     }

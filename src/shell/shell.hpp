@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/frame.hpp"
-#include "loop/frame_tail.hpp"
+#include "loop/frame_loop.hpp"
 
 namespace vimbra {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "game/frame.hpp"
-#include "loop/frame_tail.hpp"
-#include "web/touch.hpp"
+#include "loop/frame_loop.hpp"
+#include "web/gamepad_layout.hpp"
 
 // The page's title; the canvas's 2D context, and one ImageData over the module's pixel bytes, made once: the
 // module's memory never grows, so the view stays valid and a frame allocates nothing on the JavaScript side either.
@@ -54,8 +54,7 @@ constexpr float FIRST_FRAME_SECONDS = 1.0f / 60.0f;
 struct Page {
     GameState state;
     FrameInput input;
-    FrameTail tail;  // its key sources are the ones the events fold, and the controllers read each frame
-    Touch touch;
+    FrameLoop loop;             // its key sources are the ones the events fold, and the controllers read each frame
     bool read_pads = false;     // a controller has made itself known: from then on they are read every frame
     bool pad_help = false;      // the help line shows the controller's words
     EmscriptenGamepadEvent pad{};  // one controller's state as the browser gives it, kept here for its size
@@ -74,50 +73,54 @@ const FrameProcedure run_game_frame = [](const FrameInput& input, DrawList& list
     run_frame(page.state, input, list);
 };
 
+// Each key by its KeyboardEvent.code, which names the key's place whatever the layout prints on it.
+struct CodeKey {
+    Key key;
+    std::string_view code;
+};
+
+constexpr auto CODE_KEYS = std::to_array<CodeKey>({
+    {Key::Up, "ArrowUp"},
+    {Key::Down, "ArrowDown"},
+    {Key::Left, "ArrowLeft"},
+    {Key::Right, "ArrowRight"},
+    {Key::W, "KeyW"},
+    {Key::A, "KeyA"},
+    {Key::S, "KeyS"},
+    {Key::D, "KeyD"},
+    {Key::R, "KeyR"},
+});
+static_assert(covers_every_key(CODE_KEYS));
+
 // True makes the browser skip the key's default action; only the game's keys, which would scroll the page.
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
-    const std::optional<Key> key = key_named(event->code, &KeyNames::code);
+    const std::optional<Key> key = key_where(CODE_KEYS, &CodeKey::code, std::string_view(event->code));
     if (!key) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN)
-        key_down(page.tail.sources.keyboard, *key, event->repeat);
+        key_down(page.loop.sources.keyboard, *key, event->repeat);
     else
-        key_up(page.tail.sources.keyboard, *key);
+        key_up(page.loop.sources.keyboard, *key);
     return EM_TRUE;
 }
 
 // Swipes anywhere on the page steer, so the listeners sit on the window. They are passive there, so nothing is
 // prevented here: the page's touch-action keeps the browser from scrolling or zooming instead.
 EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void*) {
+    Touch& touch = page.loop.sources.touch;
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (!point.isChanged) continue;
         const int finger = static_cast<int>(point.identifier);
         const Vector2 at{static_cast<float>(point.clientX), static_cast<float>(point.clientY)};
         switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART: finger_down(page.touch, finger, at); break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE: finger_moved(page.touch, page.tail.sources.touch, finger, at); break;
-            case EMSCRIPTEN_EVENT_TOUCHEND: finger_up(page.touch, page.tail.sources.touch, finger); break;
-            default: finger_cancelled(page.touch, finger); break;
+            case EMSCRIPTEN_EVENT_TOUCHSTART: finger_down(touch, finger, at); break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE: finger_moved(touch, finger, at); break;
+            case EMSCRIPTEN_EVENT_TOUCHEND: finger_up(touch, finger); break;
+            default: finger_cancelled(touch, finger); break;
         }
     }
     return EM_FALSE;
 }
-
-// The Gamepad API's "standard" layout: the buttons that hold the game's keys, and the left stick's axes.
-struct StandardButton {
-    int index;
-    bool PadState::*control;
-};
-
-constexpr std::array<StandardButton, 6> STANDARD_BUTTONS{{
-    {12, &PadState::up},
-    {13, &PadState::down},
-    {14, &PadState::left},
-    {15, &PadState::right},
-    {0, &PadState::south},
-    {9, &PadState::start},
-}};
-constexpr int STICK_X = 0, STICK_Y = 1;
 
 // A controller's state, from the browser's; only controllers with the standard layout are read, as the others'
 // buttons may be anywhere.
@@ -125,16 +128,16 @@ std::optional<PadState> pad_state(const EmscriptenGamepadEvent& pad) {
     if (!pad.connected || std::string_view(pad.mapping) != "standard") return std::nullopt;
     PadState state;
     for (const StandardButton& b : STANDARD_BUTTONS)
-        if (b.index < pad.numButtons) state.*b.control = pad.digitalButton[b.index] != 0;
-    if (pad.numAxes > STICK_Y)
-        state.stick = {static_cast<float>(pad.axis[STICK_X]), static_cast<float>(pad.axis[STICK_Y])};
+        if (b.index < pad.numButtons) set_button(state, b.button, pad.digitalButton[b.index] != 0);
+    if (pad.numAxes > STANDARD_STICK_Y)
+        state.stick = {static_cast<float>(pad.axis[STANDARD_STICK_X]), static_cast<float>(pad.axis[STANDARD_STICK_Y])};
     return state;
 }
 
 // Reads every controller once, right before a frame, as the Gamepad API gives no events for buttons and axes. A
 // controller keeps its index in the browser's list while plugged in; the index names it among the key sources.
 void read_pads() {
-    KeySources& sources = page.tail.sources;
+    KeySources& sources = page.loop.sources;
     const int count = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS ? emscripten_get_num_gamepads() : 0;
     for (int index = 0; index < count; ++index) {
         std::optional<PadState> state;
@@ -157,19 +160,13 @@ EM_BOOL on_gamepad(int, const EmscriptenGamepadEvent*, void*) {
     return EM_FALSE;
 }
 
-// What a page that lost the focus or was hidden may no longer hold: keys and the swiped direction.
-void release_everything() {
-    release_all(page.tail.sources);
-    forget_touch(page.touch);
-}
-
 EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
-    release_everything();
+    release_all(page.loop.sources);
     return EM_FALSE;
 }
 
 void stop_clock() {
-    release_everything();
+    release_all(page.loop.sources);
     page.clock_running = false;
 }
 
@@ -208,12 +205,12 @@ EM_BOOL on_frame(double now, void*) {
     page.last_frame_end = now;
     page.clock_running = true;
     if (page.read_pads) read_pads();
-    run_tail_frame(page.tail, page.input, run_game_frame);
+    run_loop_frame(page.loop, page.input, run_game_frame);
     if (const int playing = is_playing(page.state); playing != page.told_playing) {
         page.told_playing = playing;
         vimbra_tell_playing(playing);
     }
-    const Damage damage = paint_tail_frame(page.tail, {page.painted.data(), page.width, page.height, page.width});
+    const Damage damage = paint_loop_frame(page.loop, {page.painted.data(), page.width, page.height, page.width});
     if (damage.everything)
         put_box({0, 0, page.width, page.height});
     else
@@ -238,8 +235,8 @@ int main() {
     GameState largest;
     largest.score = std::numeric_limits<std::int32_t>::max();
     largest.game_over = largest.won = true;
-    run_frame(largest, page.input, page.tail.list);
-    page.tail.shown = page.tail.list;
+    run_frame(largest, page.input, page.loop.list);
+    page.loop.shown = page.loop.list;
     vimbra_open_canvas(std::string(settings.title).c_str(), page.on_canvas.data(), settings.width, settings.height);
 
     // On the window, so that the keys work as soon as the page has loaded, without a click on the canvas.

@@ -49,6 +49,14 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     args.push_back(nullptr);
     for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    // Made before the fork: the child may only make system calls until it runs the program.
+    const std::string no_input = argv[0] + ": cannot read its standard input from /dev/null\n";
+    const std::string no_output = argv[0] + ": cannot write its standard error to " + out_path + "\n";
+    const std::string no_start = argv[0] + ": cannot be started\n";
+    const auto fail = [](const std::string& why) {
+        [[maybe_unused]] const ssize_t written = write(2, why.data(), why.size());
+        _exit(127);
+    };
     const pid_t parent = getpid();
     const pid_t pid = fork();
     require(pid >= 0, "fork failed");
@@ -56,13 +64,13 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
         const int in = open("/dev/null", O_RDONLY);
-        dup2(in, 0);
+        if (in < 0 || dup2(in, 0) < 0) fail(no_input);
         if (!out_path.empty()) {
             const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 2);
+            if (out < 0 || dup2(out, 2) < 0) fail(no_output);
         }
         execvpe(args[0], args.data(), envp.data());
-        _exit(127);
+        fail(no_start);
     }
     return pid;
 }
@@ -382,17 +390,6 @@ long status_kib(pid_t pid, const std::string& field) {
     while (std::getline(status, line))
         if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
     return -1;
-}
-
-void play_to_the_column_5_opening(const XServer& server) {
-    sleep_for(Seconds(0.15));
-    key_down(server, "s");
-    sleep_for(Seconds(0.3));
-    key_up(server, "s");
-    key_down(server, "d");
-    sleep_for(Seconds(0.1));
-    key_up(server, "d");
-    key_down(server, "s");
 }
 
 double elapsed(const Game& game) { return Seconds(Clock::now() - game.started).count(); }

@@ -128,10 +128,6 @@ std::string read_file(const std::string& path);
 // A memory figure of a process from /proc (such as "VmRSS" or "VmHWM"), in KiB; -1 if unknown.
 long status_kib(pid_t pid, const std::string& field);
 
-// From the start of a game: down against the wall below row 1, a step right, then S held, which is taken at the
-// column-5 opening; the chaser catches the player there about 9 s after the start. S is left held.
-void play_to_the_column_5_opening(const XServer& server);
-
 // Seconds since the game was started.
 double elapsed(const Game& game);
 void sleep_for(Seconds s);

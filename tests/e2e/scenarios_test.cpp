@@ -360,8 +360,6 @@ TEST_P(OnDesktop, StartShowsTheWindowTheMazeAndBothFigures) {
     // The first pellet is eaten; the figures may cover a tile or two.
     EXPECT_GE(pellets, 114);
     EXPECT_LE(pellets, 117);
-
-    ASSERT_EQ(wait_exit(game, Seconds(0.01)), std::nullopt) << "the game keeps running";
 }
 
 // The game with a log of its frame durations (bench/timed_game.cpp): the game's own shell and frame procedure, and

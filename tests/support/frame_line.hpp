@@ -19,7 +19,7 @@ inline bool read_key_names(std::string_view text, std::uint16_t& bits) {
     if (text == "-") return true;
     for (;;) {
         const std::size_t end = text.find('+');
-        const std::optional<Key> key = key_named(text.substr(0, end), &KeyNames::name);
+        const std::optional<Key> key = key_named(text.substr(0, end));
         if (!key) return false;
         bits |= key_bit(*key);
         if (end == std::string_view::npos) return true;
@@ -30,7 +30,7 @@ inline bool read_key_names(std::string_view text, std::uint16_t& bits) {
 // Writes what read_key_names reads.
 inline std::string key_names(std::uint16_t bits) {
     std::string names;
-    for (const KeyNames& k : KEY_NAMES)
+    for (const KeyName& k : KEY_NAMES)
         if (bits & key_bit(k.key)) {
             if (!names.empty()) names += '+';
             names += k.name;

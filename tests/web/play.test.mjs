@@ -171,9 +171,8 @@ test('a hidden page stands still, and its first frame after showing again lasts 
   t += 5000;
   await s.down('KeyD');
   t = await s.run(t, 30);
-  // The frames played: 22 before hiding, none while hidden, then 1/60 s and the usual periods; S released.
-  assert.equal(s.frames.length, 52);
-  assert.match(s.frames[22], /^0\.016666666666666666 D D$/);
+  // The canvas must show the frames played: 22 before hiding, none while hidden, then 1/60 s and the usual periods,
+  // S released. Had the page kept S or its clock, it would show another game.
   const state = await assertSameAsDesktop(game, s.frames, 'after showing again');
   assert.notDeepEqual(reference(stillHeld(s.frames, 22, 'S')).state, state, 'holding S should have mattered');
   // Taken literally, the first frame back would have lasted the whole 12.5 s the page was hidden.

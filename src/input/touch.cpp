@@ -1,16 +1,16 @@
-#include "web/touch.hpp"
+#include "input/touch.hpp"
 
 #include <cassert>
 #include <cmath>
+
+#include "input/axis.hpp"
 
 namespace vimbra {
 
 std::optional<Key> swipe_key(Vector2 move) {
     assert(std::isfinite(move.x) && std::isfinite(move.y));
-    const float dx = std::fabs(move.x);
-    const float dy = std::fabs(move.y);
-    if (dx >= SWIPE_DISTANCE && dx >= SWIPE_AXIS_RATIO * dy) return move.x > 0.0f ? Key::Right : Key::Left;
-    if (dy >= SWIPE_DISTANCE && dy >= SWIPE_AXIS_RATIO * dx) return move.y > 0.0f ? Key::Down : Key::Up;
+    const AxisMove axis = dominant_axis(move);
+    if (axis.along >= SWIPE_DISTANCE && axis.along >= SWIPE_AXIS_RATIO * axis.across) return axis.key;
     return std::nullopt;
 }
 
@@ -23,7 +23,7 @@ void finger_down(Touch& touch, int finger, Vector2 at) {
     touch.from = at;
 }
 
-void finger_moved(Touch& touch, Keys& keys, int finger, Vector2 at) {
+void finger_moved(Touch& touch, int finger, Vector2 at) {
     assert(std::isfinite(at.x) && std::isfinite(at.y));
     if (!touch.tracking || finger != touch.finger) return;
     const Vector2 move = at - touch.from;
@@ -34,25 +34,29 @@ void finger_moved(Touch& touch, Keys& keys, int finger, Vector2 at) {
     // From here on the finger may swipe again without lifting, as a turn drawn in one stroke.
     touch.from = at;
     if (touch.holds == key) return;
-    if (touch.holds) key_up(keys, *touch.holds);
-    key_down(keys, *key, false);
+    if (touch.holds) key_up(touch.keys, *touch.holds);
+    key_down(touch.keys, *key, false);
     touch.holds = key;
 }
 
-void finger_up(Touch& touch, Keys& keys, int finger) {
+void finger_up(Touch& touch, int finger) {
     if (!touch.tracking || finger != touch.finger) return;
     touch.tracking = false;
     if (touch.swiped) return;
-    if (touch.holds) key_up(keys, *touch.holds);
+    if (touch.holds) key_up(touch.keys, *touch.holds);
     touch.holds.reset();
-    key_down(keys, Key::R, false);
-    key_up(keys, Key::R);
+    key_down(touch.keys, Key::R, false);
+    key_up(touch.keys, Key::R);
 }
 
 void finger_cancelled(Touch& touch, int finger) {
     if (touch.tracking && finger == touch.finger) touch.tracking = false;
 }
 
-void forget_touch(Touch& touch) { touch = Touch{}; }
+void release_touch(Touch& touch) {
+    const std::uint16_t pressed = touch.keys.pressed;
+    touch = Touch{};
+    touch.keys.pressed = pressed;
+}
 
 }  // namespace vimbra
