@@ -2,7 +2,8 @@
 # game and SDL2 compile against glibc 2.31's headers and link against its libraries, and ask for nothing newer
 # (the static GCC runtime's few wants beyond it are met in src/shell/glibc_floor.cpp). The root is made once, by
 # debootstrap from Debian's archive, in debian11-sysroot/ of the build tree, with the headers of Xlib and of what
-# SDL2 loads at run time; VIMBRA_DEBIAN11_ROOT names another.
+# SDL2 loads at run time (libdecor's, which Debian 11 lacks, from this system's Debian 12: SDL2 loads libdecor only
+# where the system has it); VIMBRA_DEBIAN11_ROOT names another.
 # No system name: this machine's own compilers build for this kind of machine, not a cross build.
 if(NOT VIMBRA_DEBIAN11_ROOT)
   set(VIMBRA_DEBIAN11_ROOT ${CMAKE_BINARY_DIR}/debian11-sysroot CACHE PATH "The Debian 11 root the game builds against")
@@ -11,7 +12,7 @@ endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VIMBRA_DEBIAN11_ROOT)
 if(NOT CMAKE_IN_TRY_COMPILE)
   execute_process(
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/debian11-root ${VIMBRA_DEBIAN11_ROOT} libc6-dev libx11-dev libxext-dev
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/debian11-root --unpack libdecor-0-dev,libdecor-0-0 ${VIMBRA_DEBIAN11_ROOT} libc6-dev libx11-dev libxext-dev
             libxrandr-dev libxi-dev libxcursor-dev libxfixes-dev libxss-dev libxinerama-dev libwayland-dev
             libxkbcommon-dev libegl-dev libgles-dev libgl-dev libudev-dev libdbus-1-dev
     COMMAND_ERROR_IS_FATAL ANY)

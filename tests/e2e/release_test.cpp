@@ -74,7 +74,7 @@ TEST(TarballGame, AsksForNoGlibcVersionNewerThanItsFloor) {
 }
 
 // The launcher that tests/e2e/debian11-setup writes starts the game with the root's own loader.
-TEST(Debian11, TheGameRunsOnTheRootsGlibcAndLibraries) {
+TEST(Debian11Root, TheGameRunsOnItsGlibcAndLibraries) {
     const char* root_variable = std::getenv("VIMBRA_DEBIAN11_ROOT");
     ASSERT_TRUE(root_variable != nullptr && *root_variable != '\0') << "run through ctest";
     const std::string root = fs::canonical(root_variable).string() + "/";

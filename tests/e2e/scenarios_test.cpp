@@ -570,6 +570,8 @@ TEST_F(Scenario, ACaptureShowsTheScoreOfThePelletsEatenAndClosingThenExitsWithZe
             missing += grid.rows[r][c] == vimbra::PELLET && !pellet_seen(caught, c, r);
     // Every pellet gone from the maze was eaten, but for those the figures cover.
     const int score = score_shown(caught);
+    RecordProperty("score", score);
+    RecordProperty("pellets_gone", missing);
     ASSERT_GE(score, 0) << "the top line shows no score the game can draw";
     EXPECT_GT(score, 0);
     EXPECT_LE(score / 10, missing);
