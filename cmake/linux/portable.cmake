@@ -17,3 +17,4 @@ vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/debian11.cmake
                                 -DSDL_STATIC_PIC=ON -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF
                                 -DSDL_DIRECTFB=OFF -DSDL_IBUS=OFF)
 target_link_options(vimbra_options INTERFACE -static-libstdc++ -static-libgcc)
+include(cmake/StbHeaders.cmake)
