@@ -1,14 +1,13 @@
 // Checks the portable Linux download as a player gets it, unpacked into an empty folder (VIMBRA_PORTABLE_DIR):
 // its game runs with SDL2 and the C++ runtime inside it and asks for no glibc newer than its floor, and its
-// install.sh installs for one user and removes exactly what it installed. On Debian 11 (VIMBRA_DEBIAN11_ROOT), the
-// game runs on the root's own glibc and libraries.
+// install.sh installs for one user and removes exactly what it installed. In a Debian 11 root, the game runs on the
+// root's own glibc and libraries.
 #include <gtest/gtest.h>
 // clang-format off
 #include "harness.hpp"
 // clang-format on
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -73,11 +72,10 @@ TEST(TarballGame, AsksForNoGlibcVersionNewerThanItsFloor) {
     std::cout << "vimbra asks for GLIBC_" << highest << " at most\n";
 }
 
-// The launcher that tests/e2e/debian11-setup writes starts the game with the root's own loader.
+// The game here is the launcher that tests/e2e/debian11-setup writes in the root's /opt: it starts the game with
+// the root's own loader.
 TEST(Debian11Root, TheGameRunsOnItsGlibcAndLibraries) {
-    const char* root_variable = std::getenv("VIMBRA_DEBIAN11_ROOT");
-    ASSERT_TRUE(root_variable != nullptr && *root_variable != '\0') << "run through ctest";
-    const std::string root = fs::canonical(root_variable).string() + "/";
+    const std::string root = fs::canonical(fs::path(game_binary()).parent_path().parent_path()).string() + "/";
     XServer server = start_x_server();
     Game game = start_game(server);
     const std::string maps = read_file("/proc/" + std::to_string(game.pid) + "/maps");
