@@ -1,5 +1,7 @@
 // The portable game answers the unwinder's _dl_find_object itself, where glibc is older than 2.35: its answers must
 // be glibc's own. Here, on a newer glibc, both answer for addresses across the loaded objects.
+#include "shell/loaded_object.hpp"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <exception>
 
 #include "named_case.hpp"
-#include "shell/loaded_object.hpp"
 
 namespace {
 
@@ -22,13 +23,12 @@ class LoadedObjectCase : public ::testing::TestWithParam<AddressCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, LoadedObjectCase,
-    ::testing::Values(
-        AddressCase{"TheProgramsCode", [] { return reinterpret_cast<const void*>(&in_this_program); }},
-        AddressCase{"TheProgramsData", [] { return static_cast<const void*>(&in_this_programs_data); }},
-        AddressCase{"LibcsCode", [] { return reinterpret_cast<const void*>(&std::fputs); }},
-        AddressCase{"TheCxxRuntimesCode", [] { return reinterpret_cast<const void*>(&std::terminate); }},
-        AddressCase{"TheStack", [] { return static_cast<const void*>(__builtin_frame_address(0)); }},
-        AddressCase{"Null", [] { return static_cast<const void*>(nullptr); }}),
+    ::testing::Values(AddressCase{"TheProgramsCode", [] { return reinterpret_cast<const void*>(&in_this_program); }},
+                      AddressCase{"TheProgramsData", [] { return static_cast<const void*>(&in_this_programs_data); }},
+                      AddressCase{"LibcsCode", [] { return reinterpret_cast<const void*>(&std::fputs); }},
+                      AddressCase{"TheCxxRuntimesCode", [] { return reinterpret_cast<const void*>(&std::terminate); }},
+                      AddressCase{"TheStack", [] { return static_cast<const void*>(__builtin_frame_address(0)); }},
+                      AddressCase{"Null", [] { return static_cast<const void*>(nullptr); }}),
     vimbra::CaseName{});
 
 TEST_P(LoadedObjectCase, FindsWhatGlibcsDlFindObjectFinds) {
