@@ -1,10 +1,20 @@
 # The portable Linux build (VIMBRA_PORTABLE, the `linux` preset): one binary that runs from wherever it is
-# unpacked, on any desktop Linux, with SDL2 and the C++ and GCC runtimes linked in. It needs only glibc and Xlib.
+# unpacked, on any desktop Linux, with SDL2 and the C++ and GCC runtimes linked in. It needs only glibc 2.31 or later
+# and Xlib: it is compiled and linked against a Debian 11 root (cmake/linux/debian11.cmake, the preset's toolchain).
 include(cmake/sdl2/sdl2.cmake)
+if(NOT VIMBRA_DEBIAN11_ROOT)
+  message(FATAL_ERROR "The portable build needs its toolchain, cmake/linux/debian11.cmake: configure this tree "
+                      "afresh with `cmake --preset linux --fresh`")
+endif()
 # The video drivers of Debian's SDL2, X11 and Wayland, whose libraries SDL loads when it starts (and, on Wayland,
 # EGL and OpenGL, through which SDL shows the window surface there), as do udev for finding controllers and D-Bus
 # for the screen saver. No drivers for the console or for single boards, and no input methods: the game types no
-# text. Position-independent, for the game's PIE.
-vimbra_sdl2_from_source(OPTIONS -DSDL_STATIC_PIC=ON -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF
+# text. Position-independent, for the game's PIE. Built against the Debian 11 root as the game is, with that root's
+# own wayland-scanner: a newer one writes calls that its libwayland lacks.
+vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/debian11.cmake
+                        OPTIONS -DVIMBRA_DEBIAN11_ROOT=${VIMBRA_DEBIAN11_ROOT}
+                                -DWAYLAND_SCANNER=${VIMBRA_DEBIAN11_ROOT}/usr/bin/wayland-scanner
+                                -DSDL_STATIC_PIC=ON -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF
                                 -DSDL_DIRECTFB=OFF -DSDL_IBUS=OFF)
 target_link_options(vimbra_options INTERFACE -static-libstdc++ -static-libgcc)
+include(cmake/StbHeaders.cmake)

@@ -2,8 +2,8 @@
 # its desktop entry and icons, install.sh, the two licences and a README.txt.
 set(VIMBRA_README_PLATFORM "Linux (x86-64)")
 set(VIMBRA_README_START [[Start ./vimbra from this folder, wherever it is unpacked: it needs nothing installed
-beyond glibc and Xlib, which every desktop Linux has, and runs on X11 and Wayland
-desktops, with the keyboard or a game controller.
+beyond glibc 2.31 or later and Xlib, which every desktop Linux since 2020 has, and
+runs on X11 and Wayland desktops, with the keyboard or a game controller.
 
 To have it in the desktop's menu, run ./install.sh: it copies the game to
 ~/.local/bin and its menu entry and icons under ~/.local/share, for you alone,

@@ -15,11 +15,7 @@ vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake
 list(APPEND VIMBRA_HOST_PROGRAMS tools/vimbra_write_ico tests/e2e/vimbra_e2e_tests)
 set(VIMBRA_HOST_TESTS ON)
 
-# stb's PNG reader and writer are header-only: give the cross compiler that one folder of the host's headers.
-set(VIMBRA_STB_INCLUDE ${PROJECT_BINARY_DIR}/stb-include)
-file(MAKE_DIRECTORY ${VIMBRA_STB_INCLUDE})
-file(CREATE_LINK /usr/include/stb ${VIMBRA_STB_INCLUDE}/stb SYMBOLIC)
-include_directories(SYSTEM ${VIMBRA_STB_INCLUDE})
+include(cmake/StbHeaders.cmake)
 
 # Every program carries its C++ runtime and threads inside it: nothing to install beside vimbra.exe.
 target_link_options(vimbra_options INTERFACE -static)

@@ -1,15 +1,21 @@
 // Checks the portable Linux download as a player gets it, unpacked into an empty folder (VIMBRA_PORTABLE_DIR):
-// its game runs with SDL2 and the C++ runtime inside it, and its install.sh installs for one user and removes
-// exactly what it installed.
+// its game runs with SDL2 and the C++ runtime inside it and asks for no glibc newer than its floor, and its
+// install.sh installs for one user and removes exactly what it installed. In a Debian 11 root, the game runs on the
+// root's own glibc and libraries.
 #include <gtest/gtest.h>
 // clang-format off
 #include "harness.hpp"
 // clang-format on
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,65 @@ TEST(TarballGame, RunsWithSdl2AndTheCxxRuntimeInsideIt) {
     EXPECT_NE(maps.find("/libX11.so"), std::string::npos) << maps;
     for (const char* carried : {"libSDL2", "libstdc++", "libgcc_s"})
         EXPECT_EQ(maps.find(carried), std::string::npos) << carried << " is mapped:\n" << maps;
+}
+
+// A version's numbers, "2.31" as {2, 31}, to compare as numbers.
+std::vector<int> version_numbers(const std::string& version) {
+    std::vector<int> numbers;
+    std::istringstream in(version);
+    for (std::string part; std::getline(in, part, '.');) numbers.push_back(std::stoi(part));
+    return numbers;
+}
+
+// The oldest glibc the game is built for: Debian 11's, Ubuntu 20.04's, and that of Steam's runtime for games.
+const std::string GLIBC_FLOOR = "2.31";
+
+TEST(TarballGame, AsksForNoGlibcVersionNewerThanItsFloor) {
+    const CommandResult symbols = run_command("objdump -T '" + (PORTABLE / "vimbra").string() + "'");
+    ASSERT_EQ(symbols.status, 0) << symbols.output;
+    const std::regex versioned(R"((\S+)\s+\(?GLIBC_([0-9.]+)\)?\s+(\S+))");
+    std::string highest = "0", asks;
+    int versioned_symbols = 0;
+    std::istringstream lines(symbols.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_search(line, match, versioned)) continue;
+        ++versioned_symbols;
+        const std::string version = match[2];
+        if (version_numbers(version) > version_numbers(GLIBC_FLOOR)) asks += match[3].str() + " (" + version + ") ";
+        if (version_numbers(version) > version_numbers(highest)) highest = version;
+    }
+    EXPECT_GT(versioned_symbols, 10) << "objdump -T lists no glibc symbols:\n" << symbols.output;
+    EXPECT_TRUE(version_numbers(highest) <= version_numbers(GLIBC_FLOOR))
+        << "vimbra asks for GLIBC_" << highest << ", above its floor " << GLIBC_FLOOR << ", for: " << asks;
+    std::cout << "vimbra asks for GLIBC_" << highest << " at most\n";
+}
+
+// The game here is the launcher that tests/e2e/debian11-setup writes in the root's /opt: it starts the game with
+// the root's own loader.
+TEST(Debian11Root, TheGameRunsOnItsGlibcAndLibraries) {
+    const std::string root = fs::canonical(fs::path(game_binary()).parent_path().parent_path()).string() + "/";
+    XServer server = start_x_server();
+    Game game = start_game(server);
+    const std::string maps = read_file("/proc/" + std::to_string(game.pid) + "/maps");
+    kill_game(game);
+    stop_x_server(server);
+
+    // Every library mapped is the root's: none came from this system's folders.
+    std::set<std::string> libraries;
+    std::istringstream lines(maps);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+            libraries.insert(line.substr(path));
+    }
+    for (const std::string& library : libraries)
+        EXPECT_TRUE(library.starts_with(root)) << library << " is not the root's";
+    for (const char* own : {"/libc-2.31.so", "/ld-2.31.so", "/libX11.so.6"})
+        EXPECT_TRUE(std::any_of(libraries.begin(), libraries.end(),
+                                [&](const std::string& l) { return l.find(own) != std::string::npos; }))
+            << own << " is not mapped:\n"
+            << maps;
 }
 
 // A folder's tree: each path under it with its file's size, digest and whether it is executable, or "/" for a

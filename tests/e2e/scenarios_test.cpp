@@ -87,6 +87,16 @@ bool defeat_shown(const Image& image) {
     return band_shown(image) && find_colour(image, RED, {0, 170, WINDOW.width, 210}).count > 200;
 }
 
+// A pellet, whole or partly seen, as itself or through an end screen's band; the band's text may cover some of it.
+bool pellet_seen(const Image& image, std::size_t column, std::size_t row) {
+    constexpr Rgb CREAM_UNDER_BAND{64, 58, 45};
+    const int x = static_cast<int>(column) * 32 + 16, y = static_cast<int>(row) * 32 + 16;
+    const Region around{x - 3, y - 3, x + 4, y + 4};
+    return find_colour(image, CREAM, around).count + find_colour(image, CREAM_UNDER_BAND, around, 6).count > 0;
+}
+// At a capture the chaser covers the tiles it stands on, up to two, and the player at most two more.
+constexpr int COVERED_PELLETS = 4;
+
 // Rows [y0, y1) of the window as the game's own rasteriser paints the list.
 bool rows_as_rendered(const Image& image, const vimbra::DrawList& list, int y0, int y1) {
     vimbra::Offscreen reference;
@@ -98,6 +108,20 @@ bool rows_as_rendered(const Image& image, const vimbra::DrawList& list, int y0, 
             if (image.at(x, y) != Rgb{p.r, p.g, p.b}) return false;
         }
     return true;
+}
+
+// The score the top line of a 1x window shows: the one whose line the game's own rasteriser paints the same; -1
+// for none.
+int score_shown(const Image& image) {
+    for (std::int32_t score = 0; score <= 118 * 10; score += 10) {
+        vimbra::GameState state;
+        state.score = score;
+        state.game_over = true;  // drawn as it stands, not played on
+        vimbra::DrawList list;
+        vimbra::run_frame(state, {}, list);
+        if (rows_as_rendered(image, list, 0, 32)) return score;
+    }
+    return -1;
 }
 
 // The arrow key of the first step of a shortest way through the maze from one tile to another; none if they are the
@@ -533,9 +557,24 @@ TEST_F(Scenario, ClosingTheWindowDuringPlayExitsWithZero) {
     EXPECT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
 }
 
-TEST_F(Scenario, ClosingTheWindowOnAnEndScreenExitsWithZero) {
+TEST_F(Scenario, ACaptureShowsTheScoreOfThePelletsEatenAndClosingThenExitsWithZero) {
     game = start_game(server);
     ASSERT_TRUE(defeat_shown(run_into_the_chaser(30)));
+    const Image caught = settled_picture();
+    int missing = 0;
+    const vimbra::TileGrid grid = vimbra::build_grid();
+    for (std::size_t r = 0; r < grid.rows.size(); ++r)
+        for (std::size_t c = 0; c < grid.rows[r].size(); ++c)
+            missing += grid.rows[r][c] == vimbra::PELLET && !pellet_seen(caught, c, r);
+    // Every pellet gone from the maze was eaten, but for those the figures cover.
+    const int score = score_shown(caught);
+    RecordProperty("score", score);
+    RecordProperty("pellets_gone", missing);
+    ASSERT_GE(score, 0) << "the top line shows no score the game can draw";
+    EXPECT_GT(score, 0);
+    EXPECT_LE(score / 10, missing);
+    EXPECT_GE(score / 10, missing - COVERED_PELLETS) << missing << " pellets gone";
+
     request_close(server, game);
     EXPECT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
 }
