@@ -3,7 +3,7 @@
 // site in SITE_DIR/../floor-site (the web preset builds both; the drivers come from `npm ci` in tests/web, whose
 // harness this shares).
 // Figures, not tests: nothing here runs in the test command, so a noisy machine cannot fail it.
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';

@@ -227,7 +227,7 @@ const WAKE_LOCK_RECORDER = () => {
   Object.defineProperty(navigator, 'wakeLock', { value: { request }, configurable: true });
 };
 
-test('the screen stays on while playing, not on the Defeat screen nor while hidden', needs('hide'), async () => {
+test('the screen stays on while playing, not on the Defeat screen nor while hidden', async () => {
   const site = await served();
   const game = await openGame(browser, site.url, { init: WAKE_LOCK_RECORDER });
   const locks = () => game.page.evaluate(() => [window.wakeLocksHeld(), window.wakeLocksAsked()]);
@@ -251,12 +251,15 @@ test('the screen stays on while playing, not on the Defeat screen nor while hidd
   t = await s.run(t, 1);
   await s.up('KeyR');
   await settled(1, 2);
-  await s.setHidden(true);
-  await settled(0, 2);
-  await s.setHidden(false);
-  await settled(1, 3);
+  // Where the driver can hide the page (see engines.mjs).
+  if (engine.can.hide) {
+    await s.setHidden(true);
+    await settled(0, 2);
+    await s.setHidden(false);
+    await settled(1, 3);
+  }
   await s.run(t, 10);
-  assert.deepEqual(await locks(), [1, 3]);
+  assert.deepEqual(await locks(), engine.can.hide ? [1, 3] : [1, 2]);
   assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
   await game.cover?.close();

@@ -241,8 +241,9 @@ function webkitPage(browser) {
         await new Promise((done) => setTimeout(done, polling));
       }
     },
+    // The whole document, as puppeteer's: the driver's page source leaves out what follows the root element.
     async content() {
-      return driver.getPageSource();
+      return run(driver, () => [...document.childNodes].map((node) => new XMLSerializer().serializeToString(node)).join(''), []);
     },
     async screenshot() {
       return Buffer.from(await driver.takeScreenshot(), 'base64');
