@@ -178,6 +178,7 @@ async function run(driver, fn, args) {
 // A puppeteer page's calls that the tests use, in a MiniBrowser of its own. The device pixel ratio is GTK's scale,
 // fixed for the MiniBrowser's life: the session starts at the first viewport or navigation.
 function webkitPage(browser) {
+  let wd = null;
   let driver = null;
   let scale = 1;
   const scripts = [PROBLEM_LOG];
@@ -186,9 +187,9 @@ function webkitPage(browser) {
   const sites = [];
   const session = async () => {
     if (driver) return driver;
-    const wd = await browser.driver(scale);
+    wd = await browser.driver(scale);
     driver = await new Builder()
-      .usingServer(wd)
+      .usingServer(wd.url)
       .withCapabilities({
         browserName: 'MiniBrowser',
         'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
@@ -257,7 +258,9 @@ function webkitPage(browser) {
     },
     async close() {
       await driver?.quit();
+      wd?.stop();
       driver = null;
+      wd = null;
       for (const server of proxies.values()) server.close();
       for (const site of sites) rmSync(site, { recursive: true, force: true });
     },
@@ -272,31 +275,33 @@ async function webkitKey(game, type, code) {
   await game.page.keys([{ type, value }]);
 }
 
-// One Xvfb and, per device pixel ratio, one WebKitWebDriver for the life of a launch.
+// One Xvfb for the life of a launch, and a WebKitWebDriver per page: it drives one session at a time.
 async function webkitLaunch() {
   // Large enough for a 1920 x 1080 page at twice the scale under MiniBrowser's toolbar.
   const xvfb = await started('Xvfb', ['-displayfd', '3', '-screen', '0', '4000x2400x24', '-nolisten', 'tcp'], {},
     /(\d+)\n/, 'stdout', true);
   const display = `:${xvfb.match[1]}`;
-  const drivers = new Map();
   const pages = [];
   return {
+    // Starts a driver whose MiniBrowser has the given device pixel ratio; resolves to its address and a stop.
     async driver(scale) {
-      if (!drivers.has(scale)) {
-        const port = 4500 + Math.floor(Math.random() * 20000);
-        const child = spawn('WebKitWebDriver', [`--port=${port}`], {
-          env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale) },
-          stdio: 'ignore',
+      // A port that was free a moment ago: the driver names none of its own choosing.
+      const port = await new Promise((done) => {
+        const probe = createServer().listen(0, '127.0.0.1', () => {
+          const { port: free } = probe.address();
+          probe.close(() => done(free));
         });
-        drivers.set(scale, { child, url: `http://127.0.0.1:${port}` });
-        // Ready once it answers.
-        for (;;) {
-          const ready = await fetch(`${drivers.get(scale).url}/status`).then((r) => r.ok, () => false);
-          if (ready) break;
-          await new Promise((done) => setTimeout(done, 50));
-        }
+      });
+      const child = spawn('WebKitWebDriver', [`--port=${port}`], {
+        env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale) },
+        stdio: 'ignore',
+      });
+      const url = `http://127.0.0.1:${port}`;
+      for (;;) {
+        if (await fetch(`${url}/status`).then((r) => r.ok, () => false)) break;
+        await new Promise((done) => setTimeout(done, 50));
       }
-      return drivers.get(scale).url;
+      return { url, stop: () => child.kill() };
     },
     async newPage() {
       const page = webkitPage(this);
@@ -308,7 +313,6 @@ async function webkitLaunch() {
     },
     async close() {
       for (const page of pages) await page.close();
-      for (const { child } of drivers.values()) child.kill();
       xvfb.child.kill();
     },
   };
