@@ -77,7 +77,7 @@ const CHROMIUM = {
   })),
   key: chromiumKey,
   touch: chromiumTouch,
-  can: { layouts: true, repeats: true, touch: true, coarse: true, ratioChange: true, hide: true, devtools: true, responses: true },
+  can: { layouts: true, repeats: true, touch: true, coarse: true, narrow: true, fractionalRatio: true, ratioChange: true, hide: true, devtools: true, responses: true },
 };
 
 const FIREFOX = {
@@ -88,7 +88,7 @@ const FIREFOX = {
   })),
   key: bidiKey,
   touch: bidiTouch,
-  can: { layouts: false, repeats: true, touch: true, coarse: false, ratioChange: true, hide: true, devtools: false, responses: false },
+  can: { layouts: false, repeats: true, touch: true, coarse: false, narrow: true, fractionalRatio: true, ratioChange: true, hide: true, devtools: false, responses: false },
 };
 
 // ---- WebKit: WebKitGTK's MiniBrowser under Xvfb, one WebDriver session (one MiniBrowser) per page ----
@@ -175,10 +175,11 @@ async function run(driver, fn, args) {
   return value === '\u0000undefined' ? undefined : value;
 }
 
-// A puppeteer page's calls that the tests use, in a MiniBrowser of its own. The device pixel ratio is GTK's scale,
-// fixed for the MiniBrowser's life: the session starts at the first viewport or navigation.
+// A puppeteer page's calls that the tests use, in a MiniBrowser that no other open page shares. The device pixel
+// ratio is GTK's scale, fixed for the MiniBrowser's life: the session starts at the first viewport or navigation.
+// Each page has a proxy of its own, so an origin of its own: no worker, cache or storage of another page serves it.
 function webkitPage(browser) {
-  let wd = null;
+  let held = null;
   let driver = null;
   let scale = 1;
   const scripts = [PROBLEM_LOG];
@@ -187,15 +188,8 @@ function webkitPage(browser) {
   const sites = [];
   const session = async () => {
     if (driver) return driver;
-    wd = await browser.driver(scale);
-    driver = await new Builder()
-      .usingServer(wd.url)
-      .withCapabilities({
-        browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
-      })
-      .build();
-    await driver.manage().setTimeouts({ script: 120000 });
+    held = await browser.session(scale);
+    driver = held.driver;
     return driver;
   };
   const address = async (url) => {
@@ -257,10 +251,9 @@ function webkitPage(browser) {
       await driver.execute(new Command(Name.ACTIONS).setParameter('actions', [{ type: 'key', id: 'keyboard', actions }]));
     },
     async close() {
-      await driver?.quit();
-      wd?.stop();
+      await held?.release();
       driver = null;
-      wd = null;
+      held = null;
       for (const server of proxies.values()) server.close();
       for (const site of sites) rmSync(site, { recursive: true, force: true });
     },
@@ -282,26 +275,54 @@ async function webkitLaunch() {
     /(\d+)\n/, 'stdout', true);
   const display = `:${xvfb.match[1]}`;
   const pages = [];
+  const idle = [];
+  // A WebKitWebDriver, which drives one session at a time, and its MiniBrowser.
+  const startSession = async (scale) => {
+    // A port that was free a moment ago: the driver names none of its own choosing.
+    const port = await new Promise((done) => {
+      const probe = createServer().listen(0, '127.0.0.1', () => {
+        const { port: free } = probe.address();
+        probe.close(() => done(free));
+      });
+    });
+    const child = spawn('WebKitWebDriver', [`--port=${port}`], {
+      env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale) },
+      stdio: 'ignore',
+    });
+    const url = `http://127.0.0.1:${port}`;
+    while (!(await fetch(`${url}/status`).then((r) => r.ok, () => false)))
+      await new Promise((done) => setTimeout(done, 50));
+    const driver = await new Builder()
+      .usingServer(url)
+      .withCapabilities({
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+      })
+      .build();
+    await driver.manage().setTimeouts({ script: 120000 });
+    return {
+      scale,
+      driver,
+      async stop() {
+        await driver.quit().catch(() => {});
+        child.kill();
+      },
+    };
+  };
   return {
-    // Starts a driver whose MiniBrowser has the given device pixel ratio; resolves to its address and a stop.
-    async driver(scale) {
-      // A port that was free a moment ago: the driver names none of its own choosing.
-      const port = await new Promise((done) => {
-        const probe = createServer().listen(0, '127.0.0.1', () => {
-          const { port: free } = probe.address();
-          probe.close(() => done(free));
-        });
-      });
-      const child = spawn('WebKitWebDriver', [`--port=${port}`], {
-        env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale) },
-        stdio: 'ignore',
-      });
-      const url = `http://127.0.0.1:${port}`;
-      for (;;) {
-        if (await fetch(`${url}/status`).then((r) => r.ok, () => false)) break;
-        await new Promise((done) => setTimeout(done, 50));
-      }
-      return { url, stop: () => child.kill() };
+    // A MiniBrowser with the given device pixel ratio, one left by a closed page or a new one, and its release.
+    async session(scale) {
+      const free = idle.findIndex((one) => one.scale === scale);
+      const one = free >= 0 ? idle.splice(free, 1)[0] : await startSession(scale);
+      return {
+        driver: one.driver,
+        async release() {
+          // Starting a MiniBrowser takes seconds on a busy machine: a blank one waits for the next page.
+          const blank = await one.driver.get('about:blank').then(() => true, () => false);
+          if (blank) idle.push(one);
+          else await one.stop();
+        },
+      };
     },
     async newPage() {
       const page = webkitPage(this);
@@ -313,6 +334,7 @@ async function webkitLaunch() {
     },
     async close() {
       for (const page of pages) await page.close();
+      for (const one of idle) await one.stop();
       xvfb.child.kill();
     },
   };
@@ -323,7 +345,7 @@ const WEBKIT = {
   launch: webkitLaunch,
   key: webkitKey,
   touch: null,
-  can: { layouts: false, repeats: false, touch: false, coarse: false, ratioChange: false, hide: false, devtools: false, responses: false },
+  can: { layouts: false, repeats: false, touch: false, coarse: false, narrow: false, fractionalRatio: false, ratioChange: false, hide: false, devtools: false, responses: false },
 };
 
 export const engine = { chromium: CHROMIUM, firefox: FIREFOX, webkit: WEBKIT }[ENGINE];
@@ -334,6 +356,8 @@ export { KEYS };
 const CANNOT = {
   touch: "its WebDriver sends touch actions as a mouse's",
   ratioChange: "its device pixel ratio is GTK's scale, fixed for the browser's life",
+  fractionalRatio: "its device pixel ratio is GTK's scale, a whole number",
+  narrow: "MiniBrowser's window is never narrower than its toolbar, 447 CSS pixels",
   hide: 'classic WebDriver brings no other tab to the front to hide the page behind',
   devtools: "the installability check is Chromium's own, in the DevTools protocol",
   hostRules: "another host's name for this machine is a Chromium switch",

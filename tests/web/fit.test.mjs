@@ -96,16 +96,25 @@ async function checkFit(page, { screen, whole, css, widthShare, heightShare }, p
   }
 }
 
+// What an engine must be able to show for a screen (see engines.mjs).
+const abilities = (...screens) => [
+  ...(screens.some((screen) => screen.width < 447) ? ['narrow'] : []),
+  ...(screens.some((screen) => !Number.isInteger(screen.deviceScaleFactor)) ? ['fractionalRatio'] : []),
+];
+
 for (const fit of SCREENS) {
-  test(`${fit.name}, loaded on it`, async () => {
+  test(`${fit.name}, loaded on it`, needs(...abilities(fit.screen)), async () => {
     const game = await openGame(served.browser, served.url, { viewport: fit.screen });
     await game.page.evaluate(() => window.vimbraStep(100));
+    // Shown on the screen, which the browser may do a frame later.
+    await game.page.evaluate(() => window.vimbraRealFrames(2));
     await checkFit(game.page, fit);
     assert.deepEqual(await problemsOf(game), []);
     await game.page.close();
   });
 
-  test(`${fit.name}, resized into`, fit.from.deviceScaleFactor === fit.screen.deviceScaleFactor ? {} : needs('ratioChange'), async () => {
+  const ratioChange = fit.from.deviceScaleFactor === fit.screen.deviceScaleFactor ? [] : ['ratioChange'];
+  test(`${fit.name}, resized into`, needs(...abilities(fit.screen, fit.from), ...ratioChange), async () => {
     const game = await openGame(served.browser, served.url, { viewport: fit.from });
     await game.page.evaluate(() => window.vimbraStep(100));
     await game.page.setViewport(fit.screen);
@@ -125,7 +134,7 @@ for (const fit of SCREENS) {
 // A controller plugged in mid-game gives the help line its second line, and the page makes room for it; unplugged,
 // the line goes again.
 for (const fit of SCREENS) {
-  test(`${fit.name}, with a controller plugged in and unplugged`, async () => {
+  test(`${fit.name}, with a controller plugged in and unplugged`, needs(...abilities(fit.screen)), async () => {
     const game = await openGame(served.browser, served.url, { viewport: fit.screen, pads: true });
     await game.page.evaluate(() => window.vimbraStep(100));
     await game.page.evaluate(() => window.vimbraPad(0, {}));
