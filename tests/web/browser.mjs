@@ -183,6 +183,15 @@ export function session(game) {
     await page.waitForFunction(delivered, { polling: 10 }, seen, change);
   };
   const points = () => [...fingers].map(([id, { x, y }]) => ({ id, x, y }));
+  // What the game sees of a frame at `time`, by the rules for frames and keys.
+  const model = (time) => {
+    const dt = lastFrame === null ? FIRST_FRAME : (time - lastFrame) / 1000;
+    lastFrame = time;
+    const list = (keys) => (keys.size ? [...keys].join('+') : '-');
+    const anyHolds = new Set([...held, ...[...padHolds.values()].flatMap((keys) => [...keys])]);
+    frames.push(`${dt} ${list(anyHolds)} ${list(pressed)}`);
+    pressed.clear();
+  };
   return {
     frames,
     // A finger goes down at (x, y) CSS pixels of the page, moves by (dx, dy) in `steps` events, or lifts.
@@ -276,18 +285,17 @@ export function session(game) {
     },
     // One displayed frame at `time` milliseconds; a hidden page runs none.
     async step(time) {
-      await page.evaluate((t) => window.vimbraStep(t), time);
-      if (hidden) return;
-      const dt = lastFrame === null ? FIRST_FRAME : (time - lastFrame) / 1000;
-      lastFrame = time;
-      const list = (keys) => (keys.size ? [...keys].join('+') : '-');
-      const anyHolds = new Set([...held, ...[...padHolds.values()].flatMap((keys) => [...keys])]);
-      frames.push(`${dt} ${list(anyHolds)} ${list(pressed)}`);
-      pressed.clear();
+      await this.steps([time]);
+    },
+    // Frames at the given timestamps, one after the other, in one call to the page: no input comes between them,
+    // and a WebDriver engine pays one round trip for them all.
+    async steps(times) {
+      await page.evaluate((ts) => ts.forEach((t) => window.vimbraStep(t)), times);
+      if (!hidden) times.forEach(model);
     },
     // Steps `count` frames `period` milliseconds apart, after `time`; returns the last timestamp.
     async run(time, count, period = 1000 / 60) {
-      for (let i = 1; i <= count; ++i) await this.step(time + i * period);
+      await this.steps(Array.from({ length: count }, (_, i) => time + (i + 1) * period));
       return time + count * period;
     },
   };
