@@ -95,21 +95,19 @@ const FIREFOX = {
 
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
-// Starts a program and resolves once it has written a line matching `ready` on the given stream.
-function started(program, args, env, ready, stream = 'stdout', extraFd = false) {
-  const child = spawn(program, args, {
-    env: { ...process.env, ...env },
-    stdio: ['ignore', 'pipe', 'pipe', ...(extraFd ? ['pipe'] : [])],
+// Starts an Xvfb of its own, large enough for a 1920 x 1080 page at twice the scale under MiniBrowser's toolbar;
+// resolves once it takes clients, to the process and its display.
+function startXvfb() {
+  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '4000x2400x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   return new Promise((done, fail) => {
     let text = '';
-    const source = extraFd ? child.stdio[3] : child[stream];
-    source.on('data', (chunk) => {
+    child.stdio[3].on('data', (chunk) => {
       text += chunk;
-      const match = ready.exec(text);
-      if (match) done({ child, match });
+      if (text.endsWith('\n')) done({ child, display: `:${text.trim()}` });
     });
-    child.once('exit', (status) => fail(new Error(`${program} ended (${status}) before it was ready: ${text}`)));
+    child.once('exit', (status) => fail(new Error(`Xvfb ended (${status}) before it took clients`)));
   });
 }
 
@@ -270,10 +268,8 @@ async function webkitKey(game, type, code) {
 
 // One Xvfb for the life of a launch, and a WebKitWebDriver per page: it drives one session at a time.
 async function webkitLaunch() {
-  // Large enough for a 1920 x 1080 page at twice the scale under MiniBrowser's toolbar.
-  const xvfb = await started('Xvfb', ['-displayfd', '3', '-screen', '0', '4000x2400x24', '-nolisten', 'tcp'], {},
-    /(\d+)\n/, 'stdout', true);
-  const display = `:${xvfb.match[1]}`;
+  const xvfb = await startXvfb();
+  const { display } = xvfb;
   const pages = [];
   const idle = [];
   // A WebKitWebDriver, which drives one session at a time, and its MiniBrowser.
