@@ -143,11 +143,21 @@ export async function openGame(browser, url, { stepped = true, viewport, init, p
 }
 
 // The game's keys by KeyboardEvent.code, by their names in the reference's scripts.
-const NAMES = { ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', KeyW: 'W', KeyA: 'A', KeyS: 'S', KeyD: 'D', KeyR: 'R' };
+const NAMES = {
+  ArrowUp: 'Up',
+  ArrowDown: 'Down',
+  ArrowLeft: 'Left',
+  ArrowRight: 'Right',
+  KeyW: 'W',
+  KeyA: 'A',
+  KeyS: 'S',
+  KeyD: 'D',
+  KeyR: 'R',
+};
 
 const SWIPES = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };
 
-// What was seen in the page (console and page errors, failed requests, answers not OK) besides the game's own.
+// What went wrong in the page: console and page errors, failed requests, answers that were not OK.
 export async function problemsOf(game) {
   return game.page.problems ? game.page.problems() : game.problems;
 }
