@@ -135,11 +135,11 @@ async function startUp(urls) {
       const name = names[(round + i) % names.length];
       loads[name].push(await firstFrame(urls[name]));
     }
-  // Only what every load has counts.
+  // Only what every load has counts (a WebDriver engine gives what a page lacks as null).
   const medians = (list) =>
     Object.fromEntries(
       Object.keys(list[0].milestones)
-        .filter((name) => list.every((load) => load.milestones[name] !== undefined))
+        .filter((name) => list.every((load) => load.milestones[name] != null))
         .map((name) => [name, median(list.map((load) => load.milestones[name]))]),
     );
   const m = Object.fromEntries(names.map((name) => [name, medians(loads[name])]));
