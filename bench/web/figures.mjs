@@ -1,12 +1,14 @@
-// The web build's performance figures, in headless Chromium: `node bench/web/figures.mjs SITE_DIR [ROUNDS]`
-// (puppeteer-core comes from `npm ci` in tests/web, whose harness this shares).
+// The web build's performance figures, in the engine of VIMBRA_ENGINE as the tests take it (chromium, the
+// default; firefox; webkit): `node bench/web/figures.mjs SITE_DIR [ROUNDS]`, with the floor page's program beside the
+// site in SITE_DIR/../floor-site (the web preset builds both; the drivers come from `npm ci` in tests/web, whose
+// harness this shares).
 // Figures, not tests: nothing here runs in the test command, so a noisy machine cannot fail it.
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../../tools/serve.mjs';
-import { launch, openGame, playToCapture, session } from '../../tests/web/browser.mjs';
+import { engine, launch, openGame, playToCapture, session } from '../../tests/web/browser.mjs';
 
 const [site, rounds = '10'] = process.argv.slice(2);
 if (!site) {
@@ -24,6 +26,14 @@ const BLANK = `<!doctype html>
 <script>
 requestAnimationFrame(() => document.getElementById('canvas').getContext('2d').fillRect(0, 0, 608, 416));
 </script></body></html>
+`;
+
+// The floor: an empty Emscripten program linked as the game is (bench/web/floor.cpp), which puts one picture on its
+// canvas in its first animation frame, loaded by Emscripten's own glue.
+const FLOOR = `<!doctype html>
+<html lang="sv"><head><meta charset="utf-8"><title>Floor</title></head>
+<body style="margin:0;background:#000"><canvas id="canvas" width="608" height="416"></canvas>
+<script src="floor.js"></script></body></html>
 `;
 
 // Notes, in ms since navigation started, when the module was compiled, when it was ready (instantiated, before
@@ -116,38 +126,40 @@ async function firstFrame(url) {
 }
 
 // Returns the files every load of the game had asked for by its first frame.
-async function startUp(gameUrl, blankUrl) {
-  const game = [];
-  const blank = [];
-  // Side by side, each page going first in every other round.
-  for (let round = 0; round < Number(rounds); ++round) {
-    if (round % 2) {
-      game.push(await firstFrame(gameUrl));
-      blank.push(await firstFrame(blankUrl));
-    } else {
-      blank.push(await firstFrame(blankUrl));
-      game.push(await firstFrame(gameUrl));
+async function startUp(urls) {
+  const names = Object.keys(urls);
+  const loads = Object.fromEntries(names.map((name) => [name, []]));
+  // Side by side, the pages taking turns at going first.
+  for (let round = 0; round < Number(rounds); ++round)
+    for (let i = 0; i < names.length; ++i) {
+      const name = names[(round + i) % names.length];
+      loads[name].push(await firstFrame(urls[name]));
     }
-  }
-  // Only what every load has counts.
-  const medians = (loads) =>
+  // Only what every load has counts (a WebDriver engine gives what a page lacks as null).
+  const medians = (list) =>
     Object.fromEntries(
-      Object.keys(loads[0].milestones)
-        .filter((name) => loads.every((load) => load.milestones[name] !== undefined))
-        .map((name) => [name, median(loads.map((load) => load.milestones[name]))]),
+      Object.keys(list[0].milestones)
+        .filter((name) => list.every((load) => load.milestones[name] != null))
+        .map((name) => [name, median(list.map((load) => load.milestones[name]))]),
     );
-  const [g, b] = [medians(game), medians(blank)];
-  const [gameTime, blankTime] = [g['first frame painted'], b['first frame painted']];
-  const ratios = game.map((load, i) => load.milestones['first frame painted'] / blank[i].milestones['first frame painted']);
+  const m = Object.fromEntries(names.map((name) => [name, medians(loads[name])]));
+  const painted = (name) => m[name]['first frame painted'];
+  const ratios = (over, under) =>
+    loads[over].map((load, i) => load.milestones['first frame painted'] / loads[under][i].milestones['first frame painted']);
+  const spread = (values) =>
+    `median ${median(values).toFixed(2)} x, from ${Math.min(...values).toFixed(2)} to ${Math.max(...values).toFixed(2)} x`;
   console.log(
-    `navigation to first painted frame, median of ${rounds} cold loads, each in a new profile: game ` +
-      `${gameTime.toFixed(1)} ms, blank canvas page ${blankTime.toFixed(1)} ms: ${(gameTime / blankTime).toFixed(2)} x ` +
-      `(the rounds' own ratios: median ${median(ratios).toFixed(2)} x, from ${Math.min(...ratios).toFixed(2)} to ` +
-      `${Math.max(...ratios).toFixed(2)} x)`,
+    `navigation to first painted frame, median of ${rounds} cold loads, each in a new profile: ` +
+      names.map((name) => `${name} ${painted(name).toFixed(1)} ms`).join(', '),
   );
-  console.log('where the time goes, medians in ms since navigation started (game / blank page):');
+  console.log(`  game / floor ${(painted('game') / painted('floor')).toFixed(2)} x (the rounds' own: ${spread(ratios('game', 'floor'))})`);
+  console.log(`  game / blank ${(painted('game') / painted('blank')).toFixed(2)} x (the rounds' own: ${spread(ratios('game', 'blank'))})`);
+  console.log(`  floor / blank ${(painted('floor') / painted('blank')).toFixed(2)} x`);
+  console.log(`where the time goes, medians in ms since navigation started (${names.join(' / ')}):`);
+  const g = m.game;
   for (const name of Object.keys(g).sort((x, y) => g[x] - g[y]))
-    console.log(`  ${name}: ${g[name].toFixed(1)} / ${b[name]?.toFixed(1) ?? '-'}`);
+    console.log(`  ${name}: ${names.map((page) => m[page][name]?.toFixed(1) ?? '-').join(' / ')}`);
+  const game = loads.game;
   return ['index.html', ...new Set(game.flatMap((load) => load.asked))].filter((name) =>
     game.every((load) => name === 'index.html' || load.asked.includes(name)),
   );
@@ -221,17 +233,22 @@ async function playing(browser, url) {
 
 const blankDir = mkdtempSync(join(tmpdir(), 'vimbra-blank-'));
 writeFileSync(join(blankDir, 'index.html'), BLANK);
+const floorDir = mkdtempSync(join(tmpdir(), 'vimbra-floor-'));
+cpSync(join(site, '..', 'floor-site'), floorDir, { recursive: true });
+writeFileSync(join(floorDir, 'index.html'), FLOOR);
 const game = await serve(site, 0, ISOLATED);
 const blank = await serve(blankDir, 0, ISOLATED);
+const floor = await serve(floorDir, 0, ISOLATED);
 try {
-  const before = await startUp(game.url, blank.url);
-  transferSize(before);
   const browser = await launch();
-  console.log(`Chromium ${await browser.version()}`);
-  await playing(browser, game.url);
+  console.log(`${engine.name} ${await browser.version()}`);
   await browser.close();
+  const before = await startUp({ blank: blank.url, floor: floor.url, game: game.url });
+  transferSize(before);
+  const player = await launch();
+  await playing(player, game.url);
+  await player.close();
 } finally {
-  game.server.close();
-  blank.server.close();
-  rmSync(blankDir, { recursive: true, force: true });
+  for (const { server } of [game, blank, floor]) server.close();
+  for (const dir of [blankDir, floorDir]) rmSync(dir, { recursive: true, force: true });
 }

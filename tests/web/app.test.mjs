@@ -7,7 +7,18 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { serve } from '../../tools/serve.mjs';
-import { assertSameAsDesktop, launch, openGame, playToCapture, session, WEB_DIR } from './browser.mjs';
+import {
+  ENGINE,
+  assertSameAsDesktop,
+  engine,
+  launch,
+  openGame,
+  playToCapture,
+  problemsOf,
+  session,
+  WEB_DIR,
+} from './browser.mjs';
+import { needs } from './engines.mjs';
 import { decodePng } from './png.mjs';
 
 let browser;
@@ -54,8 +65,10 @@ test('installable: no installability errors, and the manifest and its icons as a
   const site = await served();
   const game = await openGame(browser, site.url);
   await session(game).step(100);
-  const { installabilityErrors } = await game.client.send('Page.getInstallabilityErrors');
-  assert.deepEqual(installabilityErrors, []);
+  if (engine.can.devtools) {
+    const { installabilityErrors } = await game.client.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+  }
 
   const manifestUrl = await game.page.evaluate(() => document.querySelector('link[rel=manifest]').href);
   const manifest = JSON.parse(readFileSync(join(WEB_DIR, new URL(manifestUrl).pathname)));
@@ -84,6 +97,16 @@ test('installable: no installability errors, and the manifest and its icons as a
   assert.deepEqual(sizes, { 'any 192x192': [192, 192], 'any 512x512': [512, 512], 'maskable 512x512': [512, 512] });
   const touchIcon = await game.page.evaluate(() => document.querySelector('link[rel=apple-touch-icon]').href);
   assert.deepEqual(pngSize(readFileSync(join(WEB_DIR, new URL(touchIcon).pathname))), [180, 180]);
+  // What iOS reads in place of the manifest, added to the Home Screen: full screen, a black status bar, the name.
+  const ios = await game.page.evaluate(() =>
+    Object.fromEntries([...document.querySelectorAll('meta[name*=web-app]')].map((meta) => [meta.name, meta.content])),
+  );
+  assert.deepEqual(ios, {
+    'apple-mobile-web-app-capable': 'yes',
+    'mobile-web-app-capable': 'yes',
+    'apple-mobile-web-app-status-bar-style': 'black',
+    'apple-mobile-web-app-title': manifest.short_name,
+  });
 
   // The maskable icon's figure lies inside its safe zone, the circle of 40 % of its edge around its centre, on a
   // background that fills it to the edges.
@@ -100,7 +123,7 @@ test('installable: no installability errors, and the manifest and its icons as a
   assert.equal(background, 0x000000ff, 'an opaque black background');
   assert.ok(figure > 0.2 * maskable.width * maskable.height, 'the figure should fill a good part of the safe zone');
   assert.equal(outside, 0, 'pixels of the figure outside the safe zone');
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
   site.stop();
 });
@@ -119,17 +142,21 @@ test('offline: after one visit the game loads with the server stopped, every fil
   await game.page.reload({ waitUntil: 'load' });
   await game.page.waitForFunction(() => window.vimbraPending() > 0, { polling: 20 });
   await assertPlaysLikeDesktop(game, 'offline');
-  const names = responses.map((response) => new URL(response.url()).pathname.slice(1));
-  assert.deepEqual(names.filter((name) => ['', 'vimbra.js', 'vimbra.wasm'].includes(name)).sort(), [
-    '',
-    'vimbra.js',
-    'vimbra.wasm',
-  ]);
-  assert.deepEqual(
-    responses.filter((response) => !response.fromServiceWorker()).map((response) => response.url()),
-    [],
-  );
-  assert.deepEqual(game.problems, []);
+  // Where the browser's answers are not seen, the server's being stopped shows it: without the worker the page
+  // would not have loaded.
+  if (engine.can.responses) {
+    const names = responses.map((response) => new URL(response.url()).pathname.slice(1));
+    assert.deepEqual(names.filter((name) => ['', 'vimbra.js', 'vimbra.wasm'].includes(name)).sort(), [
+      '',
+      'vimbra.js',
+      'vimbra.wasm',
+    ]);
+    assert.deepEqual(
+      responses.filter((response) => !response.fromServiceWorker()).map((response) => response.url()),
+      [],
+    );
+  }
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
@@ -175,7 +202,7 @@ test('a new version replaces the files and deletes the old cache', async () => {
     await s.run(0, 30);
     await assertSameAsDesktop(game, s.frames, 'the new version, offline');
     assert.deepEqual(await cacheNames(game.page), [oldCache.replace('1.0.0-old', '1.0.1-new')]);
-    assert.deepEqual(game.problems, []);
+    assert.deepEqual(await problemsOf(game), []);
     await game.page.close();
   } finally {
     for (const dir of dirs) rmSync(dir, { recursive: true, force: true });
@@ -224,19 +251,22 @@ test('the screen stays on while playing, not on the Defeat screen nor while hidd
   t = await s.run(t, 1);
   await s.up('KeyR');
   await settled(1, 2);
-  await s.setHidden(true);
-  await settled(0, 2);
-  await s.setHidden(false);
-  await settled(1, 3);
+  // Where the driver can hide the page (see engines.mjs).
+  if (engine.can.hide) {
+    await s.setHidden(true);
+    await settled(0, 2);
+    await s.setHidden(false);
+    await settled(1, 3);
+  }
   await s.run(t, 10);
-  assert.deepEqual(await locks(), [1, 3]);
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await locks(), engine.can.hide ? [1, 3] : [1, 2]);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
   await game.cover?.close();
   site.stop();
 });
 
-test('without a wake lock, or where workers are not allowed, the game plays and logs nothing', async () => {
+test('without a wake lock, or where workers are not allowed, the game plays and logs nothing', needs('hostRules'), async () => {
   // A plain HTTP host that is not this machine: no worker, no wake lock.
   const site = await served();
   const remote = await launch([`--host-resolver-rules=MAP vimbra.test 127.0.0.1`]);
@@ -244,7 +274,7 @@ test('without a wake lock, or where workers are not allowed, the game plays and 
     const game = await openGame(remote, `http://vimbra.test:${site.port}/`);
     assert.deepEqual(await game.page.evaluate(() => [isSecureContext, 'serviceWorker' in navigator]), [false, false]);
     await assertPlaysLikeDesktop(game, 'over plain HTTP');
-    assert.deepEqual(game.problems, []);
+    assert.deepEqual(await problemsOf(game), []);
   } finally {
     await remote.close();
     site.stop();
@@ -254,6 +284,6 @@ test('without a wake lock, or where workers are not allowed, the game plays and 
 test('opened from a file, the game plays without an error in the console', async () => {
   const game = await openGame(browser, pathToFileURL(join(WEB_DIR, 'index.html')).href);
   await assertPlaysLikeDesktop(game, 'from a file');
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });

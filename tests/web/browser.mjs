@@ -1,13 +1,15 @@
-// Debian's Chromium, headless, driven through the DevTools protocol; frames stepped by hand with chosen
-// timestamps; real key events by physical position; and the desktop build's rendering of the same frames.
+// The browser engine of VIMBRA_ENGINE (engines.mjs); frames stepped by hand with chosen timestamps; real key events
+// by physical position; and the desktop build's rendering of the same frames.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
-import puppeteer from 'puppeteer-core';
 import { serve } from '../../tools/serve.mjs';
+import { engine } from './engines.mjs';
+
+export { ENGINE, engine } from './engines.mjs';
 
 export const WIDTH = 608;
 export const HEIGHT = 416;
@@ -19,12 +21,7 @@ export const REFERENCE = process.env.VIMBRA_REFERENCE;
 
 // Each launch has a profile of its own, new and empty: no cache, no worker, no data of another launch.
 export function launch(args = []) {
-  return puppeteer.launch({
-    executablePath: process.env.VIMBRA_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    // Chromium's sandbox refuses to start as root, which the test machines are.
-    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), ...args],
-  });
+  return engine.launch(args);
 }
 
 // A site already served by another server (VIMBRA_WEB_URL), which the tests then play in place of WEB_DIR.
@@ -46,7 +43,7 @@ export function servePage() {
 }
 
 // Runs before the page's own scripts: notes each touch point the page has seen change, so that a test can wait
-// for the browser to deliver its events.
+// for the browser to deliver its events. Without the touch's identifier, which WebDriver's engines choose.
 const TOUCH_LOG = () => {
   window.vimbraTouches = [];
   for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
@@ -54,7 +51,7 @@ const TOUCH_LOG = () => {
       type,
       (event) => {
         for (const t of event.changedTouches)
-          window.vimbraTouches.push(`${type} ${t.identifier} ${Math.round(t.clientX)} ${Math.round(t.clientY)}`);
+          window.vimbraTouches.push(`${type} ${Math.round(t.clientX)} ${Math.round(t.clientY)}`);
       },
       { capture: true },
     );
@@ -141,45 +138,34 @@ export async function openGame(browser, url, { stepped = true, viewport, init, p
   if (stepped) await page.evaluateOnNewDocument(STEPPED_FRAMES);
   await page.goto(url, { waitUntil: 'load' });
   if (stepped) await page.waitForFunction(() => window.vimbraPending() > 0, { polling: 20 });
-  const client = await page.createCDPSession();
+  const client = engine.can.devtools ? await page.createCDPSession() : null;
   return { page, client, problems };
 }
 
-// The game's keys by KeyboardEvent.code, with what a US layout types on them, and their names in the reference's
-// scripts.
-const KEYS = {
-  ArrowUp: { key: 'ArrowUp', keyCode: 38, name: 'Up' },
-  ArrowDown: { key: 'ArrowDown', keyCode: 40, name: 'Down' },
-  ArrowLeft: { key: 'ArrowLeft', keyCode: 37, name: 'Left' },
-  ArrowRight: { key: 'ArrowRight', keyCode: 39, name: 'Right' },
-  KeyW: { key: 'w', keyCode: 87, name: 'W' },
-  KeyA: { key: 'a', keyCode: 65, name: 'A' },
-  KeyS: { key: 's', keyCode: 83, name: 'S' },
-  KeyD: { key: 'd', keyCode: 68, name: 'D' },
-  KeyR: { key: 'r', keyCode: 82, name: 'R' },
+// The game's keys by KeyboardEvent.code, by their names in the reference's scripts.
+const NAMES = {
+  ArrowUp: 'Up',
+  ArrowDown: 'Down',
+  ArrowLeft: 'Left',
+  ArrowRight: 'Right',
+  KeyW: 'W',
+  KeyA: 'A',
+  KeyS: 'S',
+  KeyD: 'D',
+  KeyR: 'R',
 };
 
 const SWIPES = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };
 
-async function sendKey(client, type, code, { key, repeat = false } = {}) {
-  const known = KEYS[code];
-  const typed = key ?? known.key;
-  const text = typed.length === 1 && type === 'keyDown' ? typed : undefined;
-  await client.send('Input.dispatchKeyEvent', {
-    type: type === 'keyDown' && !text ? 'rawKeyDown' : type,
-    code,
-    key: typed,
-    text,
-    unmodifiedText: text,
-    windowsVirtualKeyCode: typed.length === 1 ? typed.toUpperCase().charCodeAt(0) : known.keyCode,
-    autoRepeat: repeat,
-  });
+// What went wrong in the page: console and page errors, failed requests, answers that were not OK.
+export async function problemsOf(game) {
+  return game.page.problems ? game.page.problems() : game.problems;
 }
 
 // A play session: drives the page and keeps, as the test's own model of the rules for frames and keys, the
 // frame inputs the game should see, for the reference renderer.
 export function session(game) {
-  const { page, client } = game;
+  const { page } = game;
   const held = new Set();
   const pressed = new Set();
   const frames = [];
@@ -199,14 +185,23 @@ export function session(game) {
   // and holds back the moves of a finger that has not yet left its first few pixels.
   const touch = async (type, touchPoints, id, wait = true) => {
     const seen = await page.evaluate(() => window.vimbraTouches.length);
-    await client.send('Input.dispatchTouchEvent', { type, touchPoints });
+    await engine.touch(game, type, touchPoints, id);
     if (!wait) return;
     const { x, y } = touchPoints.find((p) => p.id === id);
-    const change = `${type.toLowerCase()} ${id} ${Math.round(x)} ${Math.round(y)}`;
+    const change = `${type.toLowerCase()} ${Math.round(x)} ${Math.round(y)}`;
     const delivered = (from, c) => window.vimbraTouches.slice(from).includes(c);
     await page.waitForFunction(delivered, { polling: 10 }, seen, change);
   };
   const points = () => [...fingers].map(([id, { x, y }]) => ({ id, x, y }));
+  // What the game sees of a frame at `time`, by the rules for frames and keys.
+  const model = (time) => {
+    const dt = lastFrame === null ? FIRST_FRAME : (time - lastFrame) / 1000;
+    lastFrame = time;
+    const list = (keys) => (keys.size ? [...keys].join('+') : '-');
+    const anyHolds = new Set([...held, ...[...padHolds.values()].flatMap((keys) => [...keys])]);
+    frames.push(`${dt} ${list(anyHolds)} ${list(pressed)}`);
+    pressed.clear();
+  };
   return {
     frames,
     // A finger goes down at (x, y) CSS pixels of the page, moves by (dx, dy) in `steps` events, or lifts.
@@ -254,15 +249,22 @@ export function session(game) {
       await this.lift(0);
       this.tapped();
     },
-    // A key goes down by its position; `key` is what the layout types there.
+    // A key goes down by its position; `key` is what the layout types there, where the engine's driver can send
+    // another layout's; an auto-repeat where it can send one.
     async down(code, options = {}) {
-      await sendKey(client, 'keyDown', code, options);
-      held.add(KEYS[code].name);
-      if (!options.repeat) pressed.add(KEYS[code].name);
+      if (options.repeat && !engine.can.repeats) return;
+      await engine.key(game, 'keyDown', code, engine.can.layouts ? options : {});
+      held.add(NAMES[code]);
+      if (!options.repeat) pressed.add(NAMES[code]);
     },
     async up(code) {
-      await sendKey(client, 'keyUp', code);
-      held.delete(KEYS[code].name);
+      await engine.key(game, 'keyUp', code);
+      held.delete(NAMES[code]);
+    },
+    // A key that is none of the game's, down and up.
+    async type(code) {
+      await engine.key(game, 'keyDown', code);
+      await engine.key(game, 'keyUp', code);
     },
     // The test controller at `index` (see TEST_PADS) now shows `state`, or is unplugged with null; what the game
     // should see: the keys it holds are `holds`, and those it did not hold before went down.
@@ -293,18 +295,17 @@ export function session(game) {
     },
     // One displayed frame at `time` milliseconds; a hidden page runs none.
     async step(time) {
-      await page.evaluate((t) => window.vimbraStep(t), time);
-      if (hidden) return;
-      const dt = lastFrame === null ? FIRST_FRAME : (time - lastFrame) / 1000;
-      lastFrame = time;
-      const list = (keys) => (keys.size ? [...keys].join('+') : '-');
-      const anyHolds = new Set([...held, ...[...padHolds.values()].flatMap((keys) => [...keys])]);
-      frames.push(`${dt} ${list(anyHolds)} ${list(pressed)}`);
-      pressed.clear();
+      await this.steps([time]);
+    },
+    // Frames at the given timestamps, one after the other, in one call to the page: no input comes between them,
+    // and a WebDriver engine pays one round trip for them all.
+    async steps(times) {
+      await page.evaluate((ts) => ts.forEach((t) => window.vimbraStep(t)), times);
+      if (!hidden) times.forEach(model);
     },
     // Steps `count` frames `period` milliseconds apart, after `time`; returns the last timestamp.
     async run(time, count, period = 1000 / 60) {
-      for (let i = 1; i <= count; ++i) await this.step(time + i * period);
+      await this.steps(Array.from({ length: count }, (_, i) => time + (i + 1) * period));
       return time + count * period;
     },
   };

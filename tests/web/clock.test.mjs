@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { test } from 'node:test';
 import { serve } from '../../tools/serve.mjs';
-import { FIRST_FRAME, WEB_DIR, WIDTH, canvasPixels, launch, openGame, reference } from './browser.mjs';
+import { FIRST_FRAME, WEB_DIR, WIDTH, canvasPixels, launch, openGame, problemsOf, reference } from './browser.mjs';
 
 // The score line lies over the maze's top wall; the chaser needs far longer than the test to come near it.
 const SCORE_ROWS = 32;
@@ -40,7 +40,7 @@ test('after three seconds without keys the disc has run along the top row, eatin
     assert.ok(disc.mean > 200, `the disc should have run along the top row, is at x = ${disc.mean}`);
     const score = SCORE_ROWS * WIDTH * 4;
     assert.ok(!pixels.subarray(0, score).equals(first.pixels.subarray(0, score)), 'the score should have grown');
-    assert.deepEqual(game.problems, []);
+    assert.deepEqual(await problemsOf(game), []);
   } finally {
     await browser.close();
     server.close();

@@ -2,7 +2,8 @@
 // that is most of that size, recomputed when the viewport or the device pixel ratio changes; never a scrollbar.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { HEIGHT, WIDTH, canvasPixels, openGame, pixelDifference, servePage } from './browser.mjs';
+import { HEIGHT, WIDTH, canvasPixels, engine, openGame, pixelDifference, problemsOf, servePage } from './browser.mjs';
+import { needs } from './engines.mjs';
 import { decodePng } from './png.mjs';
 
 const KEYBOARD_HELP = 'Piltangenter eller W A S D: styr · R: nytt spel';
@@ -77,7 +78,8 @@ async function checkFit(page, { screen, whole, css, widthShare, heightShare }, p
   assert.ok(canvas.right <= screen.width && canvas.bottom <= screen.height, 'the canvas must be inside the page');
   assert.ok(Math.abs(canvas.left - (screen.width - canvas.right)) < 8, `off centre: ${canvas.left}, ${canvas.right}`);
   assert.ok(help.top >= canvas.bottom && help.bottom <= screen.height, 'the help line goes under the canvas');
-  const words = screen.hasTouch ? TOUCH_HELP : KEYBOARD_HELP;
+  // Only Chromium's driver makes the page's pointer a coarse one, a touch screen's.
+  const words = screen.hasTouch && engine.can.coarse ? TOUCH_HELP : KEYBOARD_HELP;
   assert.equal(l.helpText, pad ? `${words}\n${PAD_HELP}` : words);
   assert.equal(l.helpCut, false, 'the help line must fit the page');
   assert.equal(l.rendering, 'pixelated');
@@ -94,16 +96,25 @@ async function checkFit(page, { screen, whole, css, widthShare, heightShare }, p
   }
 }
 
+// What an engine must be able to show for a screen (see engines.mjs).
+const abilities = (...screens) => [
+  ...(screens.some((screen) => screen.width < 447) ? ['narrow'] : []),
+  ...(screens.some((screen) => !Number.isInteger(screen.deviceScaleFactor)) ? ['fractionalRatio'] : []),
+];
+
 for (const fit of SCREENS) {
-  test(`${fit.name}, loaded on it`, async () => {
+  test(`${fit.name}, loaded on it`, needs(...abilities(fit.screen)), async () => {
     const game = await openGame(served.browser, served.url, { viewport: fit.screen });
     await game.page.evaluate(() => window.vimbraStep(100));
+    // Shown on the screen, which the browser may do a frame later.
+    await game.page.evaluate(() => window.vimbraRealFrames(2));
     await checkFit(game.page, fit);
-    assert.deepEqual(game.problems, []);
+    assert.deepEqual(await problemsOf(game), []);
     await game.page.close();
   });
 
-  test(`${fit.name}, resized into`, async () => {
+  const ratioChange = fit.from.deviceScaleFactor === fit.screen.deviceScaleFactor ? [] : ['ratioChange'];
+  test(`${fit.name}, resized into`, needs(...abilities(fit.screen, fit.from), ...ratioChange), async () => {
     const game = await openGame(served.browser, served.url, { viewport: fit.from });
     await game.page.evaluate(() => window.vimbraStep(100));
     await game.page.setViewport(fit.screen);
@@ -115,7 +126,7 @@ for (const fit of SCREENS) {
     );
     await game.page.evaluate(() => window.vimbraRealFrames(2));
     await checkFit(game.page, fit);
-    assert.deepEqual(game.problems, []);
+    assert.deepEqual(await problemsOf(game), []);
     await game.page.close();
   });
 }
@@ -123,7 +134,7 @@ for (const fit of SCREENS) {
 // A controller plugged in mid-game gives the help line its second line, and the page makes room for it; unplugged,
 // the line goes again.
 for (const fit of SCREENS) {
-  test(`${fit.name}, with a controller plugged in and unplugged`, async () => {
+  test(`${fit.name}, with a controller plugged in and unplugged`, needs(...abilities(fit.screen)), async () => {
     const game = await openGame(served.browser, served.url, { viewport: fit.screen, pads: true });
     await game.page.evaluate(() => window.vimbraStep(100));
     await game.page.evaluate(() => window.vimbraPad(0, {}));
@@ -138,7 +149,7 @@ for (const fit of SCREENS) {
     await game.page.evaluate(() => window.vimbraStep(134));
     await game.page.evaluate(() => window.vimbraRealFrames(2));
     await checkFit(game.page, fit);
-    assert.deepEqual(game.problems, []);
+    assert.deepEqual(await problemsOf(game), []);
     await game.page.close();
   });
 }

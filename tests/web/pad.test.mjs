@@ -12,6 +12,7 @@ import {
   servePage,
   session,
   stillHeld,
+  problemsOf,
 } from './browser.mjs';
 
 // The standard layout's buttons.
@@ -48,7 +49,7 @@ test('a script of D-pad and stick turns gives the desktop frames', async () => {
   }
   const state = await assertSameAsDesktop(game, s.frames, 'after the controller');
   assert.ok(state.score >= 100, `the controller should eat a good part of the maze, ate ${state.score / 10} pellets`);
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
@@ -67,7 +68,7 @@ test('a capture shows the Defeat screen; the south button starts a new game', as
   t = await s.run(t, 10);
   state = await assertSameAsDesktop(game, s.frames, 'with the south button held');
   assert.equal(state.game_over, false);
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
@@ -89,7 +90,7 @@ test('controllers plugged in and unplugged mid-game, each holding its own keys b
   t = await s.run(t, 40);
   const state = await assertSameAsDesktop(game, s.frames, 'after plugging and unplugging');
   assert.notDeepEqual(reference(stillHeld(s.frames, 61, 'Down')).state, state, 'unplugging should release Down');
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
@@ -101,6 +102,6 @@ test('a blur releases what a controller holds', async () => {
     pressRight: () => s.down('ArrowRight'),
     framesAfterBlur: 20,
   });
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });

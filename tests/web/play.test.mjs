@@ -15,7 +15,9 @@ import {
   servePage,
   session,
   stillHeld,
+  problemsOf,
 } from './browser.mjs';
+import { needs } from './engines.mjs';
 
 const served = servePage();
 
@@ -67,7 +69,7 @@ test('the page loads cleanly, with one 608 x 416 canvas centred on black', async
   });
   await s.down('ArrowDown');
   await s.up('ArrowDown');
-  await page.keyboard.press('KeyQ');
+  await s.type('KeyQ');
   assert.deepEqual(await page.evaluate(() => window.seen), [
     ['ArrowDown', true],
     ['KeyQ', false],
@@ -79,7 +81,7 @@ test('the page loads cleanly, with one 608 x 416 canvas centred on black', async
   assert.deepEqual(icon, [200, 'image/png']);
   const wasmType = await page.evaluate(async () => (await fetch('vimbra.wasm')).headers.get('content-type'));
   assert.equal(wasmType, 'application/wasm');
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await page.close();
 });
 
@@ -88,7 +90,7 @@ test('the first frame is the desktop build first frame, pixel for pixel', async 
   await s.step(1234.5);
   const state = await assertSameAsDesktop(game, s.frames, 'first frame');
   assert.equal(state.frames, 1);
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
@@ -122,7 +124,7 @@ test('a script of arrows and W, A, S, D gives the desktop frames', async () => {
   t = await s.run(t, 10);
   const state = await assertSameAsDesktop(game, s.frames, 'after the layout and the short press');
   assert.ok(state.score > 100, `the script should eat a good part of the maze, ate ${state.score / 10} pellets`);
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
@@ -143,7 +145,7 @@ test('a capture shows the Defeat screen; an R held since before does nothing, a 
   assert.equal(state.game_over, false);
   assert.equal(state.score, 0, 'a restart is a new game');
   await s.up('KeyR');
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
@@ -153,11 +155,11 @@ test('a blur releases a held key', async () => {
     holdDown: () => s.down('ArrowDown'),
     pressRight: () => s.down('ArrowRight'),
   });
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
-test('a hidden page stands still, and its first frame after showing again lasts one display period', async () => {
+test('a hidden page stands still, and its first frame after showing again lasts one display period', needs('hide'), async () => {
   const { game, play: s } = await play();
   let t = await s.run(0, 20);
   await s.down('KeyS');
@@ -178,6 +180,6 @@ test('a hidden page stands still, and its first frame after showing again lasts 
   // Taken literally, the first frame back would have lasted the whole 12.5 s the page was hidden.
   const literal = s.frames.map((frame, i) => (i === 22 ? frame.replace(/^\S+/, '12.5') : frame));
   assert.notDeepEqual(reference(literal).state, state);
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });

@@ -10,7 +10,9 @@ import {
   servePage,
   session,
   stillHeld,
+  problemsOf,
 } from './browser.mjs';
+import { needs } from './engines.mjs';
 
 // Upright, where the canvas spans the page's width from y = 267 to 534 CSS pixels.
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -27,7 +29,7 @@ async function play() {
   return { game, play: session(game) };
 }
 
-test('a script of swipes gives the desktop frames, and the page does not move under them', async () => {
+test('a script of swipes gives the desktop frames, and the page does not move under them', needs('touch'), async () => {
   const { game, play: s } = await play();
   let t = await s.run(1000, 12);
   // Each swipe holds its direction until the next, so a swipe made early turns into the next side corridor.
@@ -46,11 +48,11 @@ test('a script of swipes gives the desktop frames, and the page does not move un
   const state = await assertSameAsDesktop(game, s.frames, 'after the swipes');
   assert.ok(state.score > 100, `the swipes should eat a good part of the maze, ate ${state.score / 10} pellets`);
   assert.deepEqual(await game.page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
-test('swipes from the start run into the chaser; a tap on the Defeat screen starts a new game', async () => {
+test('swipes from the start run into the chaser; a tap on the Defeat screen starts a new game', needs('touch'), async () => {
   const { game, play: s } = await play();
   // The turns of the keyboard's way to the chaser; a swipe down alone ends where the chaser cannot follow.
   let t = 0;
@@ -69,11 +71,11 @@ test('swipes from the start run into the chaser; a tap on the Defeat screen star
   t = await s.run(t, 1);
   state = await assertSameAsDesktop(game, s.frames, 'after the tap');
   assert.deepEqual([state.game_over, state.score], [false, 0], 'a tap on the Defeat screen starts a new game');
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
-test('a tap while playing changes nothing', async () => {
+test('a tap while playing changes nothing', needs('touch'), async () => {
   const { game, play: s } = await play();
   let t = await s.run(0, 30);
   await s.tap(BELOW);
@@ -83,22 +85,22 @@ test('a tap while playing changes nothing', async () => {
   const untapped = s.frames.map((frame) => frame.replace(/ R$/, ' -'));
   assert.notDeepEqual(untapped, s.frames);
   await assertSameAsDesktop(game, untapped, 'after the taps');
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
-test('a blur releases the swiped direction', async () => {
+test('a blur releases the swiped direction', needs('touch'), async () => {
   const { game, play: s } = await play();
   await assertBlurReleasesDown(game, s, {
     holdDown: () => s.swipe('Down', ON_CANVAS),
     // A key, since a swipe would replace a swiped direction that the blur had failed to release.
     pressRight: () => s.down('ArrowRight'),
   });
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
-test('two fingers act as one: the first steers, the second is ignored', async () => {
+test('two fingers act as one: the first steers, the second is ignored', needs('touch'), async () => {
   const { game, play: s } = await play();
   let t = await s.run(0, 10);
   // The second finger swipes left and lifts, which would be a tap had it been alone; the first swipes down.
@@ -124,7 +126,7 @@ test('two fingers act as one: the first steers, the second is ignored', async ()
   t = await s.run(t, 30);
   const state = await assertSameAsDesktop(game, s.frames, 'after two fingers');
   assert.notDeepEqual(reference(stillHeld(s.frames, 50, 'Down')).state, state, 'the tap should have released Down');
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });
 
@@ -137,6 +139,6 @@ test('a long press opens no menu over the game; a mouse still opens one', async 
     ),
   );
   assert.deepEqual(prevented, [true, true, false]);
-  assert.deepEqual(game.problems, []);
+  assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
 });

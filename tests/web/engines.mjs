@@ -1,0 +1,367 @@
+// The three browser engines behind one small set of calls, chosen by VIMBRA_ENGINE (chromium, the default; firefox;
+// webkit). Chromium and Firefox are driven by puppeteer-core, over the DevTools protocol and WebDriver BiDi; WebKit
+// by selenium-webdriver over classic WebDriver, which WebKitGTK's driver speaks, through a page object with the
+// few puppeteer calls the tests use.
+import { execFileSync, spawn } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { request as httpRequest, createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { Builder, Key } from 'selenium-webdriver';
+import { Command, Name } from 'selenium-webdriver/lib/command.js';
+
+export const ENGINE = process.env.VIMBRA_ENGINE ?? 'chromium';
+
+// The game's keys by KeyboardEvent.code, with what a US layout types on them.
+const KEYS = {
+  ArrowUp: { key: 'ArrowUp', keyCode: 38, webdriver: Key.ARROW_UP },
+  ArrowDown: { key: 'ArrowDown', keyCode: 40, webdriver: Key.ARROW_DOWN },
+  ArrowLeft: { key: 'ArrowLeft', keyCode: 37, webdriver: Key.ARROW_LEFT },
+  ArrowRight: { key: 'ArrowRight', keyCode: 39, webdriver: Key.ARROW_RIGHT },
+  KeyW: { key: 'w', keyCode: 87 },
+  KeyA: { key: 'a', keyCode: 65 },
+  KeyS: { key: 's', keyCode: 83 },
+  KeyD: { key: 'd', keyCode: 68 },
+  KeyR: { key: 'r', keyCode: 82 },
+  KeyQ: { key: 'q', keyCode: 81 },
+};
+
+// Chromium's keys go in as the DevTools protocol's raw events: any code with any typed key, as under another layout.
+async function chromiumKey(game, type, code, { key, repeat = false } = {}) {
+  const typed = key ?? KEYS[code].key;
+  const text = typed.length === 1 && type === 'keyDown' ? typed : undefined;
+  await game.client.send('Input.dispatchKeyEvent', {
+    type: type === 'keyDown' && !text ? 'rawKeyDown' : type,
+    code,
+    key: typed,
+    text,
+    unmodifiedText: text,
+    windowsVirtualKeyCode: typed.length === 1 ? typed.toUpperCase().charCodeAt(0) : KEYS[code].keyCode,
+    autoRepeat: repeat,
+  });
+}
+
+// WebDriver's keys are typed characters, whose code the driver takes from a US layout; a key sent down again while
+// down is an auto-repeat (Firefox).
+async function bidiKey(game, type, code) {
+  await (type === 'keyDown' ? game.page.keyboard.down(code) : game.page.keyboard.up(code));
+}
+
+// Chromium's touch points, all of them at each change, as the DevTools protocol takes them.
+async function chromiumTouch(game, type, points) {
+  await game.client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+// WebDriver's touch: a pointer of its own per finger (Firefox).
+async function bidiTouch(game, type, points, id) {
+  game.fingers ??= new Map();
+  const { x, y } = points.find((p) => p.id === id);
+  if (type === 'touchStart') game.fingers.set(id, await game.page.touchscreen.touchStart(x, y));
+  else if (type === 'touchMove') await game.fingers.get(id).move(x, y);
+  else {
+    await game.fingers.get(id).end();
+    game.fingers.delete(id);
+  }
+}
+
+const puppeteerLaunch = (options) => (args = []) => puppeteer.launch({ headless: true, ...options(args) });
+
+const CHROMIUM = {
+  name: 'Chromium',
+  launch: puppeteerLaunch((args) => ({
+    executablePath: process.env.VIMBRA_CHROMIUM ?? '/usr/bin/chromium',
+    // Chromium's sandbox refuses to start as root, which the test machines are.
+    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), ...args],
+  })),
+  key: chromiumKey,
+  touch: chromiumTouch,
+  can: { layouts: true, repeats: true, touch: true, coarse: true, narrow: true, fractionalRatio: true, ratioChange: true, hide: true, devtools: true, responses: true },
+};
+
+const FIREFOX = {
+  name: 'Firefox',
+  launch: puppeteerLaunch(() => ({
+    browser: 'firefox',
+    executablePath: process.env.VIMBRA_FIREFOX ?? '/usr/bin/firefox-esr',
+  })),
+  key: bidiKey,
+  touch: bidiTouch,
+  can: { layouts: false, repeats: true, touch: true, coarse: false, narrow: true, fractionalRatio: true, ratioChange: true, hide: true, devtools: false, responses: false },
+};
+
+// ---- WebKit: WebKitGTK's MiniBrowser under Xvfb, one WebDriver session (one MiniBrowser) per page ----
+
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// Starts an Xvfb of its own, large enough for a 1920 x 1080 page at twice the scale under MiniBrowser's toolbar;
+// resolves once it takes clients, to the process and its display.
+function startXvfb() {
+  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '4000x2400x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  return new Promise((done, fail) => {
+    let text = '';
+    child.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.endsWith('\n')) done({ child, display: `:${text.trim()}` });
+    });
+    child.once('exit', (status) => fail(new Error(`Xvfb ended (${status}) before it took clients`)));
+  });
+}
+
+// Runs before the page's own scripts in WebKit, where classic WebDriver shows neither the console nor page errors:
+// keeps them in the page.
+const PROBLEM_LOG = () => {
+  window.vimbraProblems = [];
+  const error = console.error.bind(console);
+  console.error = (...args) => {
+    window.vimbraProblems.push(`console: ${args.join(' ')}`);
+    error(...args);
+  };
+  addEventListener('error', (event) => window.vimbraProblems.push(`page: ${event.message}`));
+  addEventListener('unhandledrejection', (event) => window.vimbraProblems.push(`page: ${event.reason}`));
+  // A file that failed to load fires its error on the element, seen here on the way down.
+  addEventListener(
+    'error',
+    (event) => event.target !== window && window.vimbraProblems.push(`request failed: ${event.target.src ?? event.target.href}`),
+    true,
+  );
+};
+
+const script = (fns) => fns.map((fn) => `<script>(${fn})();</script>`).join('');
+const inject = (html, fns) => html.replace(/<head>/i, (head) => `${head}${script(fns)}`);
+
+// Classic WebDriver has no script that runs before the page's own: the page reaches WebKit through a proxy that puts
+// them first in every HTML answer. A server that stopped answering shows as a lost connection, as it would without
+// the proxy. Answers that are not OK are noted as problems.
+function proxy(target, scripts, problems) {
+  const server = createServer((request, response) => {
+    const upstream = httpRequest(new URL(request.url, target), { method: request.method, headers: request.headers });
+    upstream.on('response', (answer) => {
+      if (answer.statusCode >= 400) problems.push(`HTTP ${answer.statusCode}: ${request.url}`);
+      const html = /text\/html/.test(answer.headers['content-type'] ?? '');
+      if (!html) {
+        response.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(response);
+        return;
+      }
+      const chunks = [];
+      answer.on('data', (chunk) => chunks.push(chunk));
+      answer.on('end', () => {
+        const body = inject(Buffer.concat(chunks).toString(), scripts);
+        const { 'content-length': _, ...headers } = answer.headers;
+        response.writeHead(answer.statusCode, headers);
+        response.end(body);
+      });
+    });
+    upstream.on('error', () => request.socket.destroy());
+    request.pipe(upstream);
+  });
+  server.unref();
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+// The value of a function run in the page with JSON arguments; its promise awaited.
+async function run(driver, fn, args) {
+  const body = `const done = arguments[arguments.length - 1];
+    Promise.resolve().then(() => (${fn}).apply(null, ${JSON.stringify(args)}))
+      .then((value) => done({ value: value === undefined ? '\u0000undefined' : value }), (error) => done({ error: String(error) }));`;
+  const { value, error } = await driver.executeAsyncScript(body);
+  if (error) throw new Error(error);
+  return value === '\u0000undefined' ? undefined : value;
+}
+
+// A puppeteer page's calls that the tests use, in a MiniBrowser that no other open page shares. The device pixel
+// ratio is GTK's scale, fixed for the MiniBrowser's life: the session starts at the first viewport or navigation.
+// Each page has a proxy of its own, so an origin of its own: no worker, cache or storage of another page serves it.
+function webkitPage(browser) {
+  let held = null;
+  let driver = null;
+  let scale = 1;
+  const scripts = [PROBLEM_LOG];
+  const proxies = new Map();
+  const problems = [];
+  const sites = [];
+  const session = async () => {
+    if (driver) return driver;
+    held = await browser.session(scale);
+    driver = held.driver;
+    return driver;
+  };
+  const address = async (url) => {
+    const at = new URL(url);
+    if (at.protocol === 'file:') {
+      // A copy of the page's folder whose page has the scripts in it.
+      const site = mkdtempSync(join(tmpdir(), 'vimbra-webkit-'));
+      sites.push(site);
+      cpSync(dirname(fileURLToPath(at)), site, { recursive: true });
+      const page = join(site, at.pathname.split('/').pop());
+      writeFileSync(page, inject(readFileSync(page, 'utf8'), scripts));
+      return pathToFileURL(page).href;
+    }
+    if (!proxies.has(at.origin)) proxies.set(at.origin, await proxy(at.origin, scripts, problems));
+    return `http://127.0.0.1:${proxies.get(at.origin).address().port}${at.pathname}${at.search}${at.hash}`;
+  };
+  const page = {
+    async evaluateOnNewDocument(fn) {
+      scripts.push(fn);
+    },
+    async setViewport({ width, height, deviceScaleFactor = 1 }) {
+      if (!driver) scale = deviceScaleFactor;
+      const d = await session();
+      // The window's size less its toolbar and frame is the page's.
+      for (let tries = 0; tries < 4; ++tries) {
+        const [w, h] = await run(d, () => [innerWidth, innerHeight], []);
+        if (w === width && h === height) return;
+        const rect = await d.manage().window().getRect();
+        await d.manage().window().setRect({ width: rect.width + width - w, height: rect.height + height - h });
+      }
+    },
+    async goto(url) {
+      const d = await session();
+      await d.get(await address(url));
+    },
+    async reload() {
+      await driver.navigate().refresh();
+    },
+    evaluate: async (fn, ...args) => run(await session(), fn, args),
+    async waitForFunction(fn, { polling = 20 } = {}, ...args) {
+      for (;;) {
+        const value = await run(driver, fn, args);
+        if (value) return value;
+        await new Promise((done) => setTimeout(done, polling));
+      }
+    },
+    // The whole document, as puppeteer's: the driver's page source leaves out what follows the root element.
+    async content() {
+      return run(driver, () => [...document.childNodes].map((node) => new XMLSerializer().serializeToString(node)).join(''), []);
+    },
+    async screenshot() {
+      return Buffer.from(await driver.takeScreenshot(), 'base64');
+    },
+    async problems() {
+      const inPage = driver ? await run(driver, () => window.vimbraProblems ?? [], []) : [];
+      return [...problems, ...inPage];
+    },
+    async keys(actions) {
+      await driver.execute(new Command(Name.ACTIONS).setParameter('actions', [{ type: 'key', id: 'keyboard', actions }]));
+    },
+    async close() {
+      await held?.release();
+      driver = null;
+      held = null;
+      for (const server of proxies.values()) server.close();
+      for (const site of sites) rmSync(site, { recursive: true, force: true });
+    },
+    on() {},
+  };
+  return page;
+}
+
+// WebKit's keys: WebKitGTK sends a key only once while it is down, so there are no auto-repeats.
+async function webkitKey(game, type, code) {
+  const value = KEYS[code].webdriver ?? KEYS[code].key;
+  await game.page.keys([{ type, value }]);
+}
+
+// One Xvfb for the life of a launch, and a WebKitWebDriver per page: it drives one session at a time.
+async function webkitLaunch() {
+  const xvfb = await startXvfb();
+  const { display } = xvfb;
+  const pages = [];
+  const idle = [];
+  // A WebKitWebDriver, which drives one session at a time, and its MiniBrowser.
+  const startSession = async (scale) => {
+    // A port that was free a moment ago: the driver names none of its own choosing.
+    const port = await new Promise((done) => {
+      const probe = createServer().listen(0, '127.0.0.1', () => {
+        const { port: free } = probe.address();
+        probe.close(() => done(free));
+      });
+    });
+    const child = spawn('WebKitWebDriver', [`--port=${port}`], {
+      env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale) },
+      stdio: 'ignore',
+    });
+    const url = `http://127.0.0.1:${port}`;
+    while (!(await fetch(`${url}/status`).then((r) => r.ok, () => false)))
+      await new Promise((done) => setTimeout(done, 50));
+    const driver = await new Builder()
+      .usingServer(url)
+      .withCapabilities({
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+      })
+      .build();
+    await driver.manage().setTimeouts({ script: 120000 });
+    return {
+      scale,
+      driver,
+      async stop() {
+        await driver.quit().catch(() => {});
+        child.kill();
+      },
+    };
+  };
+  return {
+    // A MiniBrowser with the given device pixel ratio, one left by a closed page or a new one, and its release.
+    async session(scale) {
+      const free = idle.findIndex((one) => one.scale === scale);
+      const one = free >= 0 ? idle.splice(free, 1)[0] : await startSession(scale);
+      return {
+        driver: one.driver,
+        async release() {
+          // Starting a MiniBrowser takes seconds on a busy machine: a blank one waits for the next page.
+          const blank = await one.driver.get('about:blank').then(() => true, () => false);
+          if (blank) idle.push(one);
+          else await one.stop();
+        },
+      };
+    },
+    async newPage() {
+      const page = webkitPage(this);
+      pages.push(page);
+      return page;
+    },
+    async version() {
+      return `WebKitGTK ${execFileSync('dpkg-query', ['-W', '-f', '${Version}', 'libwebkit2gtk-4.1-0'])}`;
+    },
+    async close() {
+      for (const page of pages) await page.close();
+      for (const one of idle) await one.stop();
+      xvfb.child.kill();
+    },
+  };
+}
+
+const WEBKIT = {
+  name: 'WebKit',
+  launch: webkitLaunch,
+  key: webkitKey,
+  touch: null,
+  can: { layouts: false, repeats: false, touch: false, coarse: false, narrow: false, fractionalRatio: false, ratioChange: false, hide: false, devtools: false, responses: false },
+};
+
+export const engine = { chromium: CHROMIUM, firefox: FIREFOX, webkit: WEBKIT }[ENGINE];
+if (!engine) throw new Error(`VIMBRA_ENGINE is chromium, firefox or webkit, not ${ENGINE}`);
+export { KEYS };
+
+// Why an engine cannot do something here (docs/testing.md lists them too).
+const CANNOT = {
+  touch: "its WebDriver sends touch actions as a mouse's",
+  ratioChange: "its device pixel ratio is GTK's scale, fixed for the browser's life",
+  fractionalRatio: "its device pixel ratio is GTK's scale, a whole number",
+  narrow: "MiniBrowser's window is never narrower than its toolbar, 447 CSS pixels",
+  hide: 'classic WebDriver brings no other tab to the front to hide the page behind',
+  devtools: "the installability check is Chromium's own, in the DevTools protocol",
+  hostRules: "another host's name for this machine is a Chromium switch",
+};
+engine.can.hostRules = ENGINE === 'chromium';
+
+// A test's options: skipped, with the reason, where the engine cannot do what it needs.
+export const needs = (...abilities) => {
+  const missing = abilities.find((ability) => !engine.can[ability]);
+  return missing ? { skip: `${engine.name}: ${CANNOT[missing]}` } : {};
+};
