@@ -72,6 +72,10 @@ Screen open_screen(const WindowSettings& settings) {
         SDL_SetWindowMinimumSize(screen.window, settings.width, settings.height);
         SDL_SetWindowMaximumSize(screen.window, settings.width, settings.height);
     }
+    // There the window surface is a texture of an OpenGL ES renderer, which SDL starts with the surface: EGL and a
+    // driver, tens of milliseconds on a GPU and a second in software. Started now, before the frame clock, that time
+    // is not counted into the second frame's duration, which would carry the figures a long way at the start.
+    if (wayland) SDL_GetWindowSurface(screen.window);
     return screen;
 }
 
