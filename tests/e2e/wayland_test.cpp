@@ -116,6 +116,15 @@ Sway start_sway(int scale, bool xwayland) {
     return sway;
 }
 
+// A program of the build that sway's user can run: as root, a copy in sway's runtime folder, since the build tree
+// may lie where nobody may look (under /root).
+std::string runnable(const Sway& sway, const std::string& program) {
+    if (sway.as_user.empty()) return program;
+    const std::string copy = sway.dir + "/" + std::filesystem::path(program).filename().string();
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
 void stop_sway(Sway& sway) {
     if (sway.pid > 0) {
         kill(sway.pid, SIGTERM);
@@ -195,7 +204,7 @@ Keyboard open_keyboard(const Sway& sway, const std::string& layout) {
     std::vector<std::string> words = sway.as_user;
     words.emplace_back("env");
     words.insert(words.end(), sway.env.begin(), sway.env.end());
-    words.insert(words.end(), {VIMBRA_VIRTUAL_KEYS, layout});
+    words.insert(words.end(), {runnable(sway, VIMBRA_VIRTUAL_KEYS), layout});
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -255,7 +264,7 @@ class OnSway : public ::testing::Test {
         sway = start_sway(scale, false);
         keyboard = open_keyboard(sway, layout);
         std::vector<std::string> argv = sway.as_user;
-        argv.push_back(binary);
+        argv.push_back(runnable(sway, binary));
         std::vector<std::string> env = sway.env;
         env.emplace_back("SDL_VIDEODRIVER=wayland");
         if (protocol_log) env.emplace_back("WAYLAND_DEBUG=1");
@@ -508,7 +517,7 @@ TEST_F(OnSway, ThroughXwaylandTheX11WindowShowsTheStart) {
     XServer server{.display = display};
     server.x = XOpenDisplay(display.c_str());
     ASSERT_NE(server.x, nullptr) << "cannot connect to Xwayland's " << display;
-    game = start_game(server, {.wrapper = sway.as_user});
+    game = start_game(server, {.binary = runnable(sway, game_binary()), .wrapper = sway.as_user});
     const Image first = screenshot(server, game);
     expect_start_picture(first, elapsed(game));
     request_close(server, game);
