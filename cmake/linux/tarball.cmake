@@ -5,6 +5,10 @@ set(VIMBRA_README_START [[Start ./vimbra from this folder, wherever it is unpack
 beyond glibc 2.31 or later and Xlib, which every desktop Linux since 2020 has, and
 runs on X11 and Wayland desktops, with the keyboard or a game controller.
 
+On sway and other wlroots compositors, start it as SDL_VIDEODRIVER=wayland
+./vimbra for a sharp window of its own size: otherwise it runs through
+Xwayland, which those compositors enlarge blurred on a scaled screen.
+
 To have it in the desktop's menu, run ./install.sh: it copies the game to
 ~/.local/bin and its menu entry and icons under ~/.local/share, for you alone,
 without root. ./install.sh --uninstall removes exactly those files again.]])

@@ -55,10 +55,20 @@ void enlarge_window(SDL_Window* window, const WindowSettings& settings, int disp
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
+bool on_wayland() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == "wayland";
+}
+
 }  // namespace
 
 Screen open_screen(const WindowSettings& settings) {
-    const Uint32 flags = SDL_WINDOW_HIDDEN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // On Wayland the compositor's scale is the output's whole scale, and SDL then gives the window a buffer that
+    // many times larger, into which it draws the window surface pixel for pixel in blocks (see
+    // prefer_native_framebuffer). Elsewhere the flag would change what SDL counts sizes in.
+    const bool wayland = on_wayland();
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                         (wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     Screen screen{.window = SDL_CreateWindow(std::string(settings.title).c_str(), SDL_WINDOWPOS_UNDEFINED,
                                              SDL_WINDOWPOS_UNDEFINED, settings.width, settings.height, flags)};
     if (screen.window == nullptr) return screen;
@@ -66,6 +76,17 @@ Screen open_screen(const WindowSettings& settings) {
     screen.factor = window_factor(screen.window, display, settings);
     if (screen.factor > 1) enlarge_window(screen.window, settings, display, screen.factor);
     SDL_ShowWindow(screen.window);
+    // SDL 2.26 tells a Wayland compositor no size limits for a window without a sizing border, and a tiling one
+    // (sway) then stretches it over its tile. Limits equal to the size, told before the first frame maps the window,
+    // keep it at its size, and make such compositors float it.
+    if (wayland && !settings.resizable) {
+        SDL_SetWindowMinimumSize(screen.window, settings.width, settings.height);
+        SDL_SetWindowMaximumSize(screen.window, settings.width, settings.height);
+    }
+    // There the window surface is a texture of an OpenGL ES renderer, which SDL starts with the surface: EGL and a
+    // driver, tens of milliseconds on a GPU and a second in software. Started now, before the frame clock, that time
+    // is not counted into the second frame's duration, which would carry the figures a long way at the start.
+    if (wayland) SDL_GetWindowSurface(screen.window);
     return screen;
 }
 
@@ -87,11 +108,14 @@ PixelSize logical_size(const Screen& screen) {
 void prefer_native_framebuffer() {
     // X11's own shared-memory image, and Windows' GDI bitmap, show a frame this small more cheaply than the
     // texture SDL would otherwise put behind the window surface, which loads a whole OpenGL or Direct3D driver.
-    // Other drivers keep SDL's choice.
+    // On Wayland SDL shows the window surface as a texture drawn over the window's buffer, which is the output's
+    // scale times larger: drawn by nearest pixels, each pixel becomes one block of one colour, whatever a player's
+    // SDL_RENDER_SCALE_QUALITY says. Other drivers keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) return;
     const std::string_view name = driver;
     if (name == "x11" || name == "windows") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (name == "wayland") SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
 }
 
 bool present(Screen& screen, FrameLoop& loop) {

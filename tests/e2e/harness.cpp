@@ -42,39 +42,6 @@ std::vector<std::string> environment_with_display(const std::string& display) {
     return env;
 }
 
-// Children die with the test process, so that a crashed test leaves no game or server behind.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out_path) {
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    // Made before the fork: the child may only make system calls until it runs the program.
-    const std::string no_input = argv[0] + ": cannot read its standard input from /dev/null\n";
-    const std::string no_output = argv[0] + ": cannot write its standard error to " + out_path + "\n";
-    const std::string no_start = argv[0] + ": cannot be started\n";
-    const auto fail = [](const std::string& why) {
-        [[maybe_unused]] const ssize_t written = write(2, why.data(), why.size());
-        _exit(127);
-    };
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    require(pid >= 0, "fork failed");
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(127);
-        const int in = open("/dev/null", O_RDONLY);
-        if (in < 0 || dup2(in, 0) < 0) fail(no_input);
-        if (!out_path.empty()) {
-            const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || dup2(out, 2) < 0) fail(no_output);
-        }
-        execvpe(args[0], args.data(), envp.data());
-        fail(no_start);
-    }
-    return pid;
-}
-
 // Windows come and go while SDL starts up; a request on a vanished one must not end the test run.
 int ignore_x_errors(::Display*, XErrorEvent*) { return 0; }
 
@@ -161,6 +128,38 @@ bool every_line_drawn(const Image& image) {
 }
 
 }  // namespace
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out_path) {
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    // Made before the fork: the child may only make system calls until it runs the program.
+    const std::string no_input = argv[0] + ": cannot read its standard input from /dev/null\n";
+    const std::string no_output = argv[0] + ": cannot write its standard error to " + out_path + "\n";
+    const std::string no_start = argv[0] + ": cannot be started\n";
+    const auto fail = [](const std::string& why) {
+        [[maybe_unused]] const ssize_t written = write(2, why.data(), why.size());
+        _exit(127);
+    };
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    require(pid >= 0, "fork failed");
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        const int in = open("/dev/null", O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0) fail(no_input);
+        if (!out_path.empty()) {
+            const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, 2) < 0) fail(no_output);
+        }
+        execvpe(args[0], args.data(), envp.data());
+        fail(no_start);
+    }
+    return pid;
+}
 
 CommandResult run_command(const std::string& command) {
     CommandResult result;

@@ -116,6 +116,10 @@ void save_png(const Image& image, const std::string& name);  // into the build f
 Blob find_colour(const Image& image, Rgb colour, Region region = {}, int tolerance = 12);
 bool is_colour(Rgb pixel, Rgb colour, int tolerance = 12);
 
+// Starts a program with this environment, its standard input /dev/null and its standard error into `err_path`
+// (kept when empty). Children die with the test process, so that a crashed test leaves nothing behind.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& err_path);
+
 // Runs a shell command: its exit status (-1 if it did not exit) and what it printed on either output.
 struct CommandResult {
     int status = -1;

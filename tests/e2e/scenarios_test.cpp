@@ -17,75 +17,12 @@
 
 #include "game/frame.hpp"
 #include "named_case.hpp"
+#include "pictures.hpp"
 #include "raster/offscreen.hpp"
 #include "rules/movement.hpp"
 
 namespace e2e {
 namespace {
-
-constexpr Rgb YELLOW{252, 250, 0};
-constexpr Rgb RED{230, 41, 56};
-constexpr Rgb WHITE{255, 255, 255};
-constexpr Rgb CREAM{255, 230, 179};
-constexpr Rgb DARK_BLUE{0, 82, 171};
-constexpr Rgb BLACK{0, 0, 0};
-// The mouth's wedge pulls the disc's centroid about 1.2 pixels away from where it opens.
-constexpr double MOUTH_SHIFT = 1.24;
-constexpr double SLACK = 3.0;  // pixels of tolerance for anything real time moves
-// How long a closed window's process may take to end. Wine acts on a close request as on a click of the title
-// bar's close button, about 2 s later.
-constexpr Seconds CLOSE_PATIENCE{3};
-const vimbra::WindowSettings WINDOW = vimbra::window_settings();
-
-struct Facing {
-    const char* name;
-    int dx, dy;
-};
-constexpr Facing RIGHT{"right", 1, 0}, LEFT{"left", -1, 0}, UP{"up", 0, -1}, DOWN{"down", 0, 1};
-
-struct Player {
-    bool seen = false;
-    double x = 0, y = 0;  // centre, corrected for the mouth
-    const char* facing = "none";
-};
-
-// Finds the yellow disc and the side its black mouth opens to.
-Player find_player(const Image& image) {
-    const Blob disc = find_colour(image, YELLOW);
-    Player p;
-    if (disc.count < 200) return p;
-    p.seen = true;
-    for (const Facing& f : {RIGHT, LEFT, UP, DOWN}) {
-        const int mx = static_cast<int>(std::lround(disc.x + 8 * f.dx));
-        const int my = static_cast<int>(std::lround(disc.y + 8 * f.dy));
-        const int bx = static_cast<int>(std::lround(disc.x - 8 * f.dx));
-        const int by = static_cast<int>(std::lround(disc.y - 8 * f.dy));
-        if (is_colour(image.at(mx, my), BLACK) && is_colour(image.at(bx, by), YELLOW)) {
-            p.facing = f.name;
-            p.x = disc.x + MOUTH_SHIFT * f.dx;
-            p.y = disc.y + MOUTH_SHIFT * f.dy;
-        }
-    }
-    return p;
-}
-
-// The chaser's centre: the red body spans y - 13.88 to y + 7.88, so its centroid sits a little above.
-Blob find_chaser(const Image& image) { return find_colour(image, RED, {0, 32, WINDOW.width, WINDOW.height}); }
-
-bool pellet_shown(const Image& image, std::size_t column, std::size_t row) {
-    return is_colour(image.at(static_cast<int>(column) * 32 + 16, static_cast<int>(row) * 32 + 16), CREAM);
-}
-
-constexpr Rgb WALL_UNDER_BAND{0, 20, 43};  // dark blue seen through the band's 75 % black
-
-bool band_shown(const Image& image) {
-    return find_colour(image, WALL_UNDER_BAND, {0, 153, WINDOW.width, 263}, 4).count > 1000;
-}
-
-// The band with the red title on it (the chaser passing through the same rows has no band).
-bool defeat_shown(const Image& image) {
-    return band_shown(image) && find_colour(image, RED, {0, 170, WINDOW.width, 210}).count > 200;
-}
 
 // A pellet, whole or partly seen, as itself or through an end screen's band; the band's text may cover some of it.
 bool pellet_seen(const Image& image, std::size_t column, std::size_t row) {
@@ -96,19 +33,6 @@ bool pellet_seen(const Image& image, std::size_t column, std::size_t row) {
 }
 // At a capture the chaser covers the tiles it stands on, up to two, and the player at most two more.
 constexpr int COVERED_PELLETS = 4;
-
-// Rows [y0, y1) of the window as the game's own rasteriser paints the list.
-bool rows_as_rendered(const Image& image, const vimbra::DrawList& list, int y0, int y1) {
-    vimbra::Offscreen reference;
-    vimbra::open_offscreen(reference, image.width, image.height);
-    vimbra::render_offscreen(reference, list);
-    for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const vimbra::Pixel p = vimbra::pixel_at(reference, x, y);
-            if (image.at(x, y) != Rgb{p.r, p.g, p.b}) return false;
-        }
-    return true;
-}
 
 // The score the top line of a 1x window shows: the one whose line the game's own rasteriser paints the same; -1
 // for none.
@@ -152,35 +76,6 @@ std::string toward(std::size_t column, std::size_t row, std::size_t to_column, s
         if (steps[nr][nc] != UNREACHED && steps[nr][nc] < steps[row][column]) return m.key;
     }
     return "";
-}
-
-// The durations of the frames a game with a frame log played (bench/timed_game.cpp), from what it wrote on
-// standard error when its window closed: the second frame's first, since the first always has 1/60 s.
-std::vector<float> logged_durations(const std::string& log) {
-    std::istringstream in(log);
-    std::string line;
-    std::vector<float> durations;
-    while (std::getline(in, line))
-        if (!line.empty() && line.rfind("period ", 0) != 0) durations.push_back(std::stof(line));
-    return durations;
-}
-
-// The pixels of an enlarged window that differ from the first of their factor x factor block.
-int mixed_pixels(const Image& window, int factor) {
-    if (factor == 1) return 0;
-    int mixed = 0;
-    for (int y = 0; y < window.height; ++y)
-        for (int x = 0; x < window.width; ++x) mixed += window.at(x, y) != window.at(x - x % factor, y - y % factor);
-    return mixed;
-}
-
-// The window's picture at 1x: each block's first pixel.
-Image logical_picture(const Image& window, int factor) {
-    if (factor == 1) return window;
-    Image picture{window.width / factor, window.height / factor, {}};
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(window.at(x * factor, y * factor));
-    return picture;
 }
 
 class Scenario : public ::testing::Test {
@@ -365,34 +260,7 @@ TEST_P(OnDesktop, StartShowsTheWindowTheMazeAndBothFigures) {
     EXPECT_TRUE(items == 0 || *reinterpret_cast<long*>(value) == 0) << "asks the compositor to step aside";
     if (value != nullptr) XFree(value);
 
-    EXPECT_GT(find_colour(first, DARK_BLUE).count, 129 * 28 * 28) << "walls";
-    EXPECT_GT(find_colour(first, WHITE, {0, 0, 200, 32}).count, 50) << "score line";
-    const Player player = find_player(first);
-    ASSERT_TRUE(player.seen);
-    EXPECT_STREQ(player.facing, "right");
-    EXPECT_NEAR(player.y, 48, SLACK);
-    EXPECT_GE(player.x, 48 - SLACK);
-    EXPECT_LE(player.x, 48 + vimbra::PLAYER_SPEED * t + SLACK);
-    const Blob chaser = find_chaser(first);
-    EXPECT_NEAR(chaser.y, 368 - 3, SLACK + 1);
-    EXPECT_LE(chaser.x, 560 + SLACK);
-    EXPECT_GE(chaser.x, 560 - vimbra::CHASER_SPEED * t - SLACK);
-    int pellets = 0;
-    const vimbra::TileGrid grid = vimbra::build_grid();
-    for (std::size_t r = 0; r < grid.rows.size(); ++r)
-        for (std::size_t c = 0; c < grid.rows[r].size(); ++c) pellets += pellet_shown(first, c, r);
-    // The first pellet is eaten; the figures may cover a tile or two.
-    EXPECT_GE(pellets, 114);
-    EXPECT_LE(pellets, 117);
-}
-
-// The game with a log of its frame durations (bench/timed_game.cpp): the game's own shell and frame procedure, and
-// the log the game itself never writes. CTest names it in VIMBRA_TIMED_GAME.
-std::string timed_game_binary() {
-    const char* binary = std::getenv("VIMBRA_TIMED_GAME");
-    if (binary == nullptr || *binary == '\0')
-        throw std::runtime_error("VIMBRA_TIMED_GAME names no game with a frame log: run the tests through ctest");
-    return binary;
+    expect_start_picture(first, t);
 }
 
 // Where the figures stand after a while depends on every frame's duration: a long frame, which the game never

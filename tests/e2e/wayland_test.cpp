@@ -1,0 +1,529 @@
+// The game's own Wayland window under sway, a tiling compositor, run headless with its software renderer: the
+// window's size and that it floats, the buffer SDL hands the compositor, the pictures, keys from a virtual keyboard,
+// focus and closing; and, through sway's Xwayland, the X11 window. Sway refuses to run as root: as root, the
+// compositor and every client run as the user nobody, with a runtime folder of their own.
+// gtest first: Xlib defines macros (None, Bool) that clash with its names.
+#include <gtest/gtest.h>
+// clang-format off
+#include "harness.hpp"
+// clang-format on
+#include <fcntl.h>
+#include <linux/input-event-codes.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "named_case.hpp"
+#include "pictures.hpp"
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void require(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+// Polls `done` every few milliseconds until it holds or `seconds` pass; whether it held.
+template <typename Done>
+bool poll(double seconds, Done done) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (Clock::now() >= deadline) return false;
+        sleep_for(Seconds(0.02));
+    }
+    return true;
+}
+
+// A headless sway of its own: its runtime folder holds its sockets, its configuration and the screenshots.
+struct Sway {
+    pid_t pid = -1;
+    std::string dir;
+    std::vector<std::string> as_user;  // what runs a program as the compositor's user
+    std::vector<std::string> env;      // what its clients are given
+};
+
+std::string quoted(const std::string& word) { return "'" + word + "'"; }
+
+std::string shell_words(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& w : words) line += quoted(w) + " ";
+    return line;
+}
+
+// A command line that runs `command` (shell words) as the compositor's user, with its clients' environment.
+std::string client_command(const Sway& sway, const std::string& command) {
+    return shell_words(sway.as_user) + "env " + shell_words(sway.env) + command;
+}
+
+std::string swaymsg(const Sway& sway, const std::string& arguments) {
+    const CommandResult result = run_command(client_command(sway, "swaymsg " + arguments));
+    require(result.status == 0, "swaymsg " + arguments + " failed: " + result.output);
+    return result.output;
+}
+
+Sway start_sway(int scale, bool xwayland) {
+    Sway sway;
+    char dir[] = "/tmp/vimbra-sway-XXXXXX";
+    require(mkdtemp(dir) != nullptr, "mkdtemp");
+    sway.dir = dir;
+    if (geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        require(nobody != nullptr, "no user nobody to run sway as");
+        require(chown(dir, nobody->pw_uid, nobody->pw_gid) == 0, "chown of sway's runtime folder");
+        sway.as_user = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                        "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
+    }
+    const std::string config = sway.dir + "/config";
+    std::ofstream(config) << "output HEADLESS-1 resolution 1600x1000\n"
+                             "default_border none\n"
+                             "default_floating_border none\n"
+                          << "xwayland " << (xwayland ? "enable" : "disable") << "\n";
+    const char* path = std::getenv("PATH");
+    sway.env = {"XDG_RUNTIME_DIR=" + sway.dir, "HOME=" + sway.dir, std::string("PATH=") + (path ? path : "/usr/bin:/bin")};
+    std::vector<std::string> argv = sway.as_user;
+    argv.insert(argv.end(), {"sway", "-c", config});
+    std::vector<std::string> env = sway.env;
+    env.insert(env.end(), {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
+    sway.pid = spawn(argv, env, artifact_path("sway-log.txt"));
+    std::string display, ipc;
+    const bool up = poll(10, [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(sway.dir)) {
+            const std::string name = entry.path().filename();
+            if (name.rfind("wayland-", 0) == 0 && name.find('.') == std::string::npos) display = name;
+            if (name.rfind("sway-ipc.", 0) == 0) ipc = entry.path();
+        }
+        return !display.empty() && !ipc.empty();
+    });
+    require(up, "sway did not start: see sway-log.txt");
+    sway.env.insert(sway.env.end(), {"WAYLAND_DISPLAY=" + display, "SWAYSOCK=" + ipc});
+    swaymsg(sway, "output HEADLESS-1 scale " + std::to_string(scale));
+    return sway;
+}
+
+// A program of the build that sway's user can run: as root, a copy in sway's runtime folder, since the build tree
+// may lie where nobody may look (under /root).
+std::string runnable(const Sway& sway, const std::string& program) {
+    if (sway.as_user.empty()) return program;
+    const std::string copy = sway.dir + "/" + std::filesystem::path(program).filename().string();
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
+void stop_sway(Sway& sway) {
+    if (sway.pid > 0) {
+        kill(sway.pid, SIGTERM);
+        waitpid(sway.pid, nullptr, 0);
+    }
+    sway.pid = -1;
+    if (!sway.dir.empty()) std::filesystem::remove_all(sway.dir);
+}
+
+// The game's window as sway's tree tells it, in logical pixels.
+struct SwayWindow {
+    std::string type;  // "floating_con" for a floating window, "con" for a tiled one
+    int x = 0, y = 0, width = 0, height = 0;
+    bool focused = false;  // it has the keyboard
+};
+
+std::optional<SwayWindow> find_window(const Sway& sway, pid_t pid) {
+    const std::string query = "'.. | objects | select(.pid? == " + std::to_string(pid) +
+                              ") | \"\\(.type) \\(.rect.x) \\(.rect.y) \\(.rect.width) \\(.rect.height) \\(.focused)\"'";
+    const CommandResult result = run_command(client_command(sway, "swaymsg -t get_tree") + " | jq -r " + query);
+    SwayWindow w;
+    std::istringstream in(result.output);
+    std::string focused;
+    if (result.status != 0 || !(in >> w.type >> w.x >> w.y >> w.width >> w.height >> focused)) return std::nullopt;
+    w.focused = focused == "true";
+    return w;
+}
+
+// The output's pixels under the window, by grim: at scale N, N x N for each of the window's logical pixels.
+Image grab(const Sway& sway, const SwayWindow& w) {
+    const std::string path = sway.dir + "/shot.ppm";
+    const std::string region =
+        std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" + std::to_string(w.height);
+    // Sway copies the output for grim when it next draws it, and a headless sway draws only what changed: a still
+    // window is asked again, and sway draws the output anew for the new request.
+    CommandResult result;
+    for (int attempt = 0; attempt < 5 && result.status != 0; ++attempt)
+        result = run_command("timeout 2 " + client_command(sway, "grim -t ppm -g " + quoted(region) + " -") + " > " +
+                             quoted(path));
+    require(result.status == 0, "grim failed: " + result.output);
+    const std::string ppm = read_file(path);
+    std::istringstream in(ppm);
+    std::string magic;
+    int maximum = 0;
+    Image image;
+    in >> magic >> image.width >> image.height >> maximum;
+    in.get();
+    require(magic == "P6" && maximum == 255, "grim wrote no PPM picture");
+    const auto start = static_cast<std::size_t>(in.tellg());
+    const auto count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    require(ppm.size() >= start + 3 * count, "grim's picture is cut short");
+    for (std::size_t k = 0; k < count; ++k)
+        image.pixels.push_back({static_cast<std::uint8_t>(ppm[start + 3 * k]),
+                                static_cast<std::uint8_t>(ppm[start + 3 * k + 1]),
+                                static_cast<std::uint8_t>(ppm[start + 3 * k + 2])});
+    return image;
+}
+
+// The virtual keyboard: the helper program, fed key lines through a pipe.
+struct Keyboard {
+    pid_t pid = -1;
+    FILE* to = nullptr;
+    FILE* from = nullptr;
+};
+
+// Waits for the helper's word that the compositor has what it sent.
+void wait_ok(Keyboard& keyboard) {
+    char answer[16] = {};
+    require(std::fgets(answer, sizeof answer, keyboard.from) != nullptr && std::string(answer) == "ok\n",
+            "the virtual keyboard failed");
+}
+
+Keyboard open_keyboard(const Sway& sway, const std::string& layout) {
+    int in[2], out[2];
+    // Close-on-exec: a game started later must not hold the helper's input open.
+    require(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0, "pipe");
+    std::vector<std::string> words = sway.as_user;
+    words.emplace_back("env");
+    words.insert(words.end(), sway.env.begin(), sway.env.end());
+    words.insert(words.end(), {runnable(sway, VIMBRA_VIRTUAL_KEYS), layout});
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    Keyboard keyboard;
+    keyboard.pid = fork();
+    require(keyboard.pid >= 0, "fork");
+    if (keyboard.pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    keyboard.to = fdopen(in[1], "w");
+    keyboard.from = fdopen(out[0], "r");
+    wait_ok(keyboard);
+    return keyboard;
+}
+
+// Presses or releases the key at an evdev code, and returns once the compositor has it.
+void send_key(Keyboard& keyboard, const char* state, int code) {
+    std::fprintf(keyboard.to, "%s %d\n", state, code);
+    std::fflush(keyboard.to);
+    wait_ok(keyboard);
+}
+
+void close_keyboard(Keyboard& keyboard) {
+    if (keyboard.to != nullptr) std::fclose(keyboard.to);
+    if (keyboard.from != nullptr) std::fclose(keyboard.from);
+    if (keyboard.pid > 0) waitpid(keyboard.pid, nullptr, 0);
+    keyboard = {};
+}
+
+// Each block of an enlarged window one colour: none of the blur that a compositor's own enlarging would make.
+// The buffer's size and scale, which the pictures alone cannot show, are checked from the game's protocol log.
+struct ScaleCase : vimbra::NamedCase {
+    int scale;
+};
+
+class OnSway : public ::testing::Test {
+   protected:
+    void TearDown() override {
+        if (keyboard.pid > 0) close_keyboard(keyboard);
+        kill_game(game);
+        stop_sway(sway);
+    }
+
+    // Starts the game on the compositor and waits until its window shows a whole frame.
+    // The virtual keyboard joins the seat first: a seat that gains a keyboard while the game runs tells it so
+    // later than the compositor takes the keyboard's first keys, which the game then never sees.
+    void start(int output_scale, const std::string& binary, bool protocol_log, const std::string& layout = "us") {
+        scale = output_scale;
+        sway = start_sway(scale, false);
+        keyboard = open_keyboard(sway, layout);
+        std::vector<std::string> argv = sway.as_user;
+        argv.push_back(runnable(sway, binary));
+        std::vector<std::string> env = sway.env;
+        env.emplace_back("SDL_VIDEODRIVER=wayland");
+        if (protocol_log) env.emplace_back("WAYLAND_DEBUG=1");
+        game.stderr_path = artifact_path("game-stderr-wayland-" + std::to_string(getpid()) + ".txt");
+        game.started = Clock::now();
+        game.pid = spawn(argv, env, game.stderr_path);
+        // The window first, through sway's tree, then its pictures alone, which come as soon as it draws.
+        require(poll(10, [&] { return (window = find_window(sway, game.pid)).has_value() && window->focused; }),
+                "the game opened no window that has the keyboard: " + game_stderr(game));
+        Image image;
+        const bool shown = poll(10, [&] {
+            image = grab(sway, *window);
+            if (image.width != WINDOW.width * scale || image.height != WINDOW.height * scale) return false;
+            const Image at_1x = logical_picture(image, scale);
+            return find_colour(at_1x, DARK_BLUE).count > 129 * 28 * 28 &&
+                   find_colour(at_1x, WHITE, {0, 0, 200, 32}).count > 50;
+        });
+        if (!shown) save_png(image, "wayland-never-whole.png");
+        require(shown, "the game's " + window->type + " window of " + std::to_string(window->width) + " x " +
+                           std::to_string(window->height) + " never showed a whole frame: see wayland-never-whole.png");
+    }
+
+    // The game's picture now, at 1x; each scale x scale block must be one colour.
+    Image picture() {
+        const Image image = grab(sway, *window);
+        EXPECT_EQ(mixed_pixels(image, scale), 0) << "pixels that differ from their block's first";
+        return logical_picture(image, scale);
+    }
+
+    template <typename Done>
+    Image wait_for(double seconds, Done done) {
+        Image image = picture();
+        poll(seconds, [&] { return done(image = picture()); });
+        return image;
+    }
+
+    // The picture once the player has stopped: the same place in two pictures in a row.
+    Image halted_picture(double seconds) {
+        Player last = find_player(picture());
+        return wait_for(seconds, [&last](const Image& i) {
+            const Player p = find_player(i);
+            const Player before = std::exchange(last, p);
+            return p.seen && before.seen && before.x == p.x && before.y == p.y;
+        });
+    }
+
+    void close_window() { swaymsg(sway, "'[pid=" + std::to_string(game.pid) + "]' kill"); }
+
+    Sway sway;
+    Game game;
+    Keyboard keyboard;
+    std::optional<SwayWindow> window;
+    int scale = 1;
+};
+
+class AtScale : public OnSway, public ::testing::WithParamInterface<ScaleCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Scales, AtScale, ::testing::Values(ScaleCase{"Scale1", 1}, ScaleCase{"Scale2", 2}),
+                         vimbra::CaseName{});
+
+// Every value of one request in the protocol log, such as the scales of set_buffer_scale.
+std::vector<std::string> requests(const std::string& log, const std::string& request) {
+    std::vector<std::string> found;
+    const std::regex line("-> [a-z_0-9]+@[0-9]+\\." + request + "\\(([^)]*)\\)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1]);
+    return found;
+}
+
+// Whether the picture is one of the frames the rules give for the durations a game with a frame log played, from
+// what it wrote on standard error (its protocol log's lines left out).
+bool shows_a_frame_played(const Image& image, const std::string& log) {
+    std::istringstream in(log);
+    std::string line, frame_log;
+    while (std::getline(in, line))
+        if (line.rfind('[', 0) != 0) frame_log += line + "\n";
+    const std::vector<float> durations = logged_durations(frame_log);
+    std::vector<vimbra::FrameInput> inputs(durations.size() + 1);
+    for (std::size_t k = 1; k < inputs.size(); ++k) inputs[k].dt = durations[k - 1];
+    vimbra::GameState state;
+    vimbra::DrawList list;
+    for (const vimbra::FrameInput& input : inputs) {
+        vimbra::run_frame(state, input, list);
+        if (rows_as_rendered(image, list, 0, image.height)) return true;
+    }
+    return false;
+}
+
+// The first whole picture is exactly one of the frames played; a floating window of the game's size,
+// with its limits at that size; SDL's buffers the output's scale times larger, at that buffer scale. The game is
+// the one with a frame log.
+TEST_P(AtScale, StartShowsAFixedFloatingWindowWhoseBufferHasTheOutputsScale) {
+    start(GetParam().scale, timed_game_binary(), true);
+    const Image first = picture();
+    // The first picture comes later than on X11 (sway's tree, then grim), when the figures have moved on: which
+    // frame it is, the frame log tells below.
+    EXPECT_GT(find_colour(first, DARK_BLUE).count, 129 * 28 * 28) << "walls";
+    EXPECT_GT(find_colour(first, WHITE, {0, 0, 200, 32}).count, 50) << "score line";
+    EXPECT_TRUE(find_player(first).seen);
+    EXPECT_GT(find_chaser(first).count, 0);
+
+    ASSERT_TRUE(window.has_value());
+    EXPECT_EQ(window->type, "floating_con") << "tiled, not floating";
+    EXPECT_EQ(window->width, WINDOW.width);
+    EXPECT_EQ(window->height, WINDOW.height);
+    close_window();
+    ASSERT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    const std::string log = game_stderr(game);
+    EXPECT_TRUE(shows_a_frame_played(first, log)) << "the first picture is none of the frames played";
+    const std::string size = std::to_string(WINDOW.width) + ", " + std::to_string(WINDOW.height);
+    EXPECT_EQ(requests(log, "set_min_size"), std::vector<std::string>(2, size));
+    EXPECT_EQ(requests(log, "set_max_size"), std::vector<std::string>(2, size));
+    const std::vector<std::string> scales = requests(log, "set_buffer_scale");
+    ASSERT_FALSE(scales.empty()) << "no buffer scale";
+    for (const std::string& s : scales) EXPECT_EQ(s, std::to_string(scale));
+    // Mesa's software EGL hands the compositor shared-memory buffers: their size is in the request that makes them.
+    const std::vector<std::string> buffers = requests(log, "create_buffer");
+    ASSERT_FALSE(buffers.empty()) << "no buffer";
+    const std::regex buffer_size("new id wl_buffer@[0-9]+, [0-9]+, ([0-9]+), ([0-9]+),.*");
+    for (const std::string& b : buffers) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(b, m, buffer_size)) << b;
+        EXPECT_EQ(std::stoi(m[1]), WINDOW.width * scale) << b;
+        EXPECT_EQ(std::stoi(m[2]), WINDOW.height * scale) << b;
+    }
+}
+
+// As on X11: where the figures stand after a while depends on every frame's duration, so the picture of the halted
+// player must be the frame the rules give for the durations the game logged. The window's close then ends the game
+// with status 0.
+TEST_P(AtScale, WithNoKeyTheHaltedPlayersPictureIsTheRulesFrameAndClosingExitsWithZero) {
+    start(GetParam().scale, timed_game_binary(), false);
+    const Image image = halted_picture(10);
+    close_window();
+    ASSERT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    ASSERT_TRUE(find_player(image).seen);
+
+    EXPECT_TRUE(shows_a_frame_played(image, game_stderr(game))) << "the window shows none of the frames played";
+}
+
+// Keys go by their place on the keyboard: the virtual keyboard sends a key's evdev code, with the keymap of a
+// layout. On AZERTY the codes of W and A are the keys labelled Z and Q.
+struct SteeringCase : vimbra::NamedCase {
+    int scale;
+    const char* layout;
+    int up, left, down, right;
+};
+
+class Steering : public OnSway, public ::testing::WithParamInterface<SteeringCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Steering,
+    ::testing::Values(SteeringCase{"ArrowsAtScale1", 1, "us", KEY_UP, KEY_LEFT, KEY_DOWN, KEY_RIGHT},
+                      SteeringCase{"ArrowsAtScale2", 2, "us", KEY_UP, KEY_LEFT, KEY_DOWN, KEY_RIGHT},
+                      SteeringCase{"LettersOnAzertyAtScale2", 2, "fr", KEY_W, KEY_A, KEY_S, KEY_D}),
+    vimbra::CaseName{});
+
+TEST_P(Steering, AKeyHeldTurnsThePlayerUntilItHaltsAndIsLetGo) {
+    const SteeringCase& keys = GetParam();
+    start(keys.scale, game_binary(), false, keys.layout);
+    struct Step {
+        int code;
+        const char* facing;
+        double x, y;  // where the player halts
+    } const steps[] = {
+        {keys.up, "up", NAN, 41},
+        {keys.left, "left", 41, 41},
+        {keys.down, "down", 41, 181},
+        {keys.right, "right", 181, 181},
+    };
+    for (const Step& step : steps) {
+        send_key(keyboard, "down", step.code);
+        const auto halted = [&step](const Image& i) {
+            const Player p = find_player(i);
+            return p.seen && std::string(p.facing) == step.facing && (std::isnan(step.x) || std::abs(p.x - step.x) <= SLACK) &&
+                   std::abs(p.y - step.y) <= SLACK;
+        };
+        const Image image = wait_for(5, halted);
+        send_key(keyboard, "up", step.code);
+        const Player player = find_player(image);
+        ASSERT_TRUE(player.seen) << step.facing;
+        EXPECT_TRUE(halted(image)) << "facing " << player.facing << " at " << player.x << ", " << player.y
+                                   << ", not halted facing " << step.facing;
+    }
+}
+
+// The player waits against the wall below row 1 with S held, and a tap of D or A, toward an opening below the row,
+// sets it running there; the window loses the keyboard's focus before the player gets there, when sway shows
+// another workspace, and S is let go while the game cannot see it. Shown again, the player must have run on along
+// row 1 to its end, its S released by the focus's loss. (Where the player first waits depends on how soon the
+// pictures come, slower than on X11: hence either side.)
+TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
+    start(GetParam().scale, game_binary(), false);
+    const auto facing = [](const char* side, double past_x) {
+        return [side, past_x](const Image& i) {
+            const Player p = find_player(i);
+            return p.seen && std::string(p.facing) == side && p.x > past_x;
+        };
+    };
+    wait_for(5, facing("right", 2 * 32));  // past the opening below column 1
+    send_key(keyboard, "down", KEY_S);
+    const Player waiting = find_player(wait_for(5, facing("down", 0)));
+    ASSERT_STREQ(waiting.facing, "down");
+    // Toward whichever opening below row 1 is the farther on its side, for the longest run before it.
+    const double openings[] = {1 * 32 + 16, 5 * 32 + 16, 8 * 32 + 16};
+    double left = -1, right = -1;
+    for (const double o : openings) {
+        if (o < waiting.x - vimbra::HITBOX_HALF) left = o;
+        if (o > waiting.x + vimbra::HITBOX_HALF && right < 0) right = o;
+    }
+    ASSERT_TRUE(left > 0 || right > 0) << "waits in an opening";
+    const bool rightward = right > 0 && (left < 0 || right - waiting.x > waiting.x - left);
+    const int toward = rightward ? KEY_D : KEY_A;
+    const double target = rightward ? right : left;
+    send_key(keyboard, "up", KEY_S);
+    send_key(keyboard, "down", toward);
+    const Player running = find_player(wait_for(5, facing(rightward ? "right" : "left", 0)));
+    send_key(keyboard, "up", toward);
+    send_key(keyboard, "down", KEY_S);
+    swaymsg(sway, "workspace 2");
+    send_key(keyboard, "up", KEY_S);
+    swaymsg(sway, "workspace 1");
+    ASSERT_STREQ(running.facing, rightward ? "right" : "left");
+    ASSERT_LT(std::abs(target - running.x) + vimbra::HITBOX_HALF, std::abs(target - waiting.x) + vimbra::HITBOX_HALF)
+        << "S held again only after the player had passed the opening it is to take";
+    ASSERT_EQ(running.x < target, rightward) << "S held again only after the player had passed the opening";
+
+    const Player player = find_player(halted_picture(10));
+    ASSERT_TRUE(player.seen);
+    EXPECT_STREQ(player.facing, rightward ? "right" : "left") << "kept its direction, never turned down";
+    // Past the openings, up to the wall of column 9, or the maze's left wall.
+    EXPECT_NEAR(player.x, rightward ? 9 * 32 - vimbra::HITBOX_HALF - 1 : 32 + vimbra::HITBOX_HALF + 1, SLACK);
+    EXPECT_NEAR(player.y, 64 - vimbra::HITBOX_HALF - 1, SLACK);
+}
+
+// The default, SDL's: through sway's Xwayland, an X11 window whose start is as on any X server.
+TEST_F(OnSway, ThroughXwaylandTheX11WindowShowsTheStart) {
+    sway = start_sway(1, true);
+    // Xwayland's display is what sway gives the programs it starts.
+    const std::string display_file = sway.dir + "/display";
+    swaymsg(sway, "exec " + quoted("printenv DISPLAY > " + display_file));
+    std::string display;
+    poll(10, [&] { return !(display = read_file(display_file)).empty(); });
+    require(!display.empty(), "sway started no Xwayland");
+    display.erase(display.find_last_not_of('\n') + 1);
+    // Xwayland lets in only sway's user: the test, as root, reads the window's pictures through its own connection.
+    if (!sway.as_user.empty()) {
+        ASSERT_EQ(run_command(client_command(sway, "DISPLAY=" + display + " xhost +si:localuser:root")).status, 0);
+    }
+    XServer server{.display = display};
+    server.x = XOpenDisplay(display.c_str());
+    ASSERT_NE(server.x, nullptr) << "cannot connect to Xwayland's " << display;
+    game = start_game(server, {.binary = runnable(sway, game_binary()), .wrapper = sway.as_user});
+    const Image first = screenshot(server, game);
+    expect_start_picture(first, elapsed(game));
+    request_close(server, game);
+    EXPECT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    XCloseDisplay(server.x);
+}
+
+}  // namespace
+}  // namespace e2e
