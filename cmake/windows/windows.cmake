@@ -21,8 +21,9 @@ file(MAKE_DIRECTORY ${VIMBRA_STB_INCLUDE})
 file(CREATE_LINK /usr/include/stb ${VIMBRA_STB_INCLUDE}/stb SYMBOLIC)
 include_directories(SYSTEM ${VIMBRA_STB_INCLUDE})
 
-# Every program carries its C++ runtime and threads inside it: nothing to install beside vimbra.exe.
-target_link_options(vimbra_options INTERFACE -static)
+# Every program carries its C++ runtime and threads inside it: nothing to install beside vimbra.exe. No link time
+# in the PE header, so that the same sources link the same vimbra.exe.
+target_link_options(vimbra_options INTERFACE -static -Wl,--no-insert-timestamp)
 
 # The tests and the benchmarks' programs run under Wine at 96 dpi; a second prefix at 192 dpi is Windows for a
 # monitor at 200 %.
