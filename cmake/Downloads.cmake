@@ -1,7 +1,7 @@
 # The downloads of a release, named here alone: the packing rules, scripts/release and the tests of the
 # downloads all take their names from these. `cmake -P cmake/Downloads.cmake` prints them for the scripts, one
-# "what name" a line, with the version in the root's project():
-#   version 1.0.0, deb vimbra_1.0.0_amd64.deb, windows ..., linux ..., folder (the tarball's top), web, record.
+# "what name" a line: the version in the root's project(), then deb, windows, linux, folder (the tarball's top
+# folder), web and record (what built them).
 function(vimbra_download_names version)
   set(VIMBRA_DOWNLOAD_DEB vimbra_${version}_amd64.deb PARENT_SCOPE)
   set(VIMBRA_DOWNLOAD_WINDOWS vimbra-${version}-windows-x86_64.zip PARENT_SCOPE)
