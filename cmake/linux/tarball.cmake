@@ -1,7 +1,9 @@
 # What is shipped for any Linux: vimbra-VERSION-linux-x86_64.tar.gz, one folder vimbra-VERSION/ with the game,
 # its desktop entry and icons, install.sh, the two licences and a README.txt.
-set(VIMBRA_README_PLATFORM "Linux (x86-64)")
-set(VIMBRA_README_START [[Start ./vimbra from this folder, wherever it is unpacked: it needs nothing installed
+set(folder ${VIMBRA_DOWNLOAD_FOLDER})
+set(stage ${PROJECT_BINARY_DIR}/tarball)
+set(top ${stage}/${folder})
+set(start [[Start ./vimbra from this folder, wherever it is unpacked: it needs nothing installed
 beyond glibc 2.31 or later and Xlib, which every desktop Linux since 2020 has, and
 runs on X11 and Wayland desktops, with the keyboard or a game controller.
 
@@ -12,29 +14,23 @@ Xwayland, which those compositors enlarge blurred on a scaled screen.
 To have it in the desktop's menu, run ./install.sh: it copies the game to
 ~/.local/bin and its menu entry and icons under ~/.local/share, for you alone,
 without root. ./install.sh --uninstall removes exactly those files again.]])
-set(folder vimbra-${PROJECT_VERSION})
-set(stage ${PROJECT_BINARY_DIR}/tarball)
-set(top ${stage}/${folder})
-configure_file(data/README.txt.in ${top}/README.txt @ONLY)
-configure_file(LICENSE ${top}/LICENSE.txt COPYONLY)
-configure_file(data/LICENSE.font ${top}/LICENSE.font.txt COPYONLY)
+vimbra_stage_readme(${top} "Linux (x86-64)" "${start}")
 configure_file(data/${VIMBRA_APP_ID}.desktop ${top}/vimbra.desktop COPYONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/install.sh.in ${top}/install.sh @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# Every file dated to the release, owned by nobody in particular, in one order: equal sources give equal tarballs.
-execute_process(COMMAND date -u -d ${VIMBRA_RELEASE_DATE} +%s OUTPUT_VARIABLE release_time
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set(VIMBRA_TARBALL ${PROJECT_BINARY_DIR}/vimbra-${PROJECT_VERSION}-linux-x86_64.tar.gz)
+# Every file dated to the release's time, owned by nobody in particular, with its modes as umask 022 makes them,
+# in one order: equal sources give equal tarballs.
+set(VIMBRA_TARBALL ${PROJECT_BINARY_DIR}/${VIMBRA_DOWNLOAD_LINUX})
 add_custom_command(
   OUTPUT ${VIMBRA_TARBALL}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${top}/icons
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${VIMBRA_ICON_DIR} ${top}/icons/hicolor
   COMMAND ${CMAKE_STRIP} -o ${top}/vimbra $<TARGET_FILE:vimbra>
-  COMMAND tar --sort=name --owner=0 --group=0 --numeric-owner --mode=go-w --mtime=@${release_time}
+  COMMAND tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u+rw,go=rX --mtime=@${VIMBRA_ARCHIVE_TIME}
           -C ${stage} -cf ${stage}/${folder}.tar ${folder}
   COMMAND gzip -9nf ${stage}/${folder}.tar
   COMMAND ${CMAKE_COMMAND} -E rename ${stage}/${folder}.tar.gz ${VIMBRA_TARBALL}
   DEPENDS vimbra vimbra_icons ${top}/README.txt ${top}/LICENSE.txt ${top}/LICENSE.font.txt ${top}/vimbra.desktop
-          ${top}/install.sh
+          ${top}/install.sh ${VIMBRA_ARCHIVE_TIME_FILE}
   COMMENT "Packing ${VIMBRA_TARBALL}")
 add_custom_target(vimbra_tarball ALL DEPENDS ${VIMBRA_TARBALL})

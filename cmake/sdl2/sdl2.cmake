@@ -16,7 +16,9 @@ function(vimbra_sdl2_from_source)
           OFFSCREEN)
   list(TRANSFORM off PREPEND -DSDL_)
   list(TRANSFORM off APPEND =OFF)
-  set(options -DCMAKE_BUILD_TYPE=Release -DSDL_STATIC=ON -DSDL_CCACHE=OFF ${off} ${arg_OPTIONS})
+  # Its __FILE__s (in its assertions' messages) name no folder of this tree.
+  set(options -DCMAKE_BUILD_TYPE=Release -DSDL_STATIC=ON -DSDL_CCACHE=OFF "-DCMAKE_C_FLAGS=-ffile-prefix-map=${dir}=sdl2"
+              ${off} ${arg_OPTIONS})
   if(arg_TOOLCHAIN)
     list(PREPEND options -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN})
   endif()

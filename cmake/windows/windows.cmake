@@ -17,8 +17,9 @@ set(VIMBRA_HOST_TESTS ON)
 
 include(cmake/StbHeaders.cmake)
 
-# Every program carries its C++ runtime and threads inside it: nothing to install beside vimbra.exe.
-target_link_options(vimbra_options INTERFACE -static)
+# Every program carries its C++ runtime and threads inside it: nothing to install beside vimbra.exe. No link time
+# in the PE header, so that the same sources link the same vimbra.exe.
+target_link_options(vimbra_options INTERFACE -static -Wl,--no-insert-timestamp)
 
 # The tests and the benchmarks' programs run under Wine at 96 dpi; a second prefix at 192 dpi is Windows for a
 # monitor at 200 %. The tests that open real windows, each in a Wine session of its own, have prefixes apart from
