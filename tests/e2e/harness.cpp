@@ -322,8 +322,13 @@ Window steal_focus(const XServer& server) {
     ::Display* x = server.x;
     const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 0, 100, 100, 0, 0, 0);
     XMapWindow(x, other);
-    XSync(x, False);
-    sleep_for(Seconds(0.05));
+    // The focus goes only to a window that shows.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    XWindowAttributes attributes{};
+    while (XGetWindowAttributes(x, other, &attributes) == 0 || attributes.map_state != IsViewable) {
+        require(Clock::now() < deadline, "the window to take the focus never showed");
+        sleep_for(Seconds(0.005));
+    }
     XSetInputFocus(x, other, RevertToPointerRoot, CurrentTime);
     XSync(x, False);
     return other;

@@ -16,6 +16,10 @@ namespace e2e {
 
 using Seconds = std::chrono::duration<double>;
 
+// How long a process that is ending may take to exit, on a machine as busy as it gets; a wait for it ends as soon
+// as it does. Wine acts on a close request as on a click of the title bar's close button, about 2 s later.
+constexpr Seconds EXIT_PATIENCE{10};
+
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
     friend bool operator==(Rgb, Rgb) = default;
