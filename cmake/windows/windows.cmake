@@ -14,7 +14,6 @@ vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake
 # Besides the glyph baker and the icon renderer, the host build makes the icon file writer, and the e2e tests
 # that drive vimbra.exe under Wine as they drive the Linux game.
 list(APPEND VIMBRA_HOST_PROGRAMS tools/vimbra_write_ico tests/e2e/vimbra_e2e_tests)
-set(VIMBRA_HOST_TESTS ON)
 
 # stb's PNG reader and writer are header-only: give the cross compiler that one folder of the host's headers.
 set(VIMBRA_STB_INCLUDE ${PROJECT_BINARY_DIR}/stb-include)
