@@ -32,6 +32,8 @@ constexpr Rgb BLACK{0, 0, 0};
 // The mouth's wedge pulls the disc's centroid about 1.2 pixels away from where it opens.
 constexpr double MOUTH_SHIFT = 1.24;
 constexpr double SLACK = 3.0;  // pixels of tolerance for anything real time moves
+// Where the player, running right along row 1 with no key held, halts: before the wall of column 9.
+constexpr double ROW_1_HALT = 9 * 32 - vimbra::HITBOX_HALF - 1;
 const vimbra::WindowSettings WINDOW = vimbra::window_settings();
 
 struct Facing {
@@ -441,7 +443,8 @@ TEST_P(Steering, KeysSteerAndTheMouthFacesTravel) {
     };
     for (const Step& step : steps) {
         key_down(server, step.key);
-        // Halted where this key's way ends, or halted elsewhere for good: the picture then fails the checks below.
+        // Until the player halts where this key's way ends; one that halts anywhere else fails the checks below once
+        // the time is up.
         const auto at_the_end = [&step](const Player& p) {
             return std::string(p.facing) == step.facing && std::abs(p.y - step.y) <= SLACK &&
                    (std::isnan(step.x) || std::abs(p.x - step.x) <= SLACK);
@@ -517,14 +520,13 @@ TEST_F(Scenario, LosingFocusReleasesHeldKeys) {
     hold_s_toward_the_column_5_opening();
     steal_focus(server);  // before the player reaches the opening
     // Until it turns, or halts at the wall of column 9 past both openings.
-    const double halt = 9 * 32 - vimbra::HITBOX_HALF - 1;
     const Player player = find_player(wait_for_halt(
-        10, [halt](const Player& p) { return std::string(p.facing) != "right" || p.x > halt - SLACK; }));
+        10, [](const Player& p) { return std::string(p.facing) != "right" || p.x > ROW_1_HALT - SLACK; }));
     key_up(server, "s");
     ASSERT_TRUE(player.seen);
     EXPECT_STREQ(player.facing, "right") << "kept its direction, never turned down";
     // Past the openings below columns 5 and 8, up to the wall of column 9, along the wall below row 1.
-    EXPECT_NEAR(player.x, halt, SLACK);
+    EXPECT_NEAR(player.x, ROW_1_HALT, SLACK);
     EXPECT_NEAR(player.y, 64 - vimbra::HITBOX_HALF - 1, SLACK);
 }
 
@@ -534,13 +536,12 @@ TEST_F(Scenario, AHiddenWindowPlaysOnAndShowsTheCurrentFrameWhenShownAgain) {
     // With no key held the player runs right at its full speed until it halts before column 9. A hidden window
     // shows nothing to poll, so it stays hidden until the game's own clock must have brought the player there;
     // the game never clamps a frame's duration, so a busy machine cannot hold it back.
-    const double halt = 9 * 32 - vimbra::HITBOX_HALF - 1;
-    sleep_for(Seconds((halt - 48) / vimbra::PLAYER_SPEED + 0.5));
+    sleep_for(Seconds((ROW_1_HALT - 48) / vimbra::PLAYER_SPEED + 0.5));
     set_mapped(server, game, true);
     const Image shown = wait_for(5, [](const Image& i) { return find_player(i).seen; });
     const Player player = find_player(shown);
     ASSERT_TRUE(player.seen);
-    EXPECT_NEAR(player.x, halt, SLACK) << "it moved on while hidden, and shows where it is now";
+    EXPECT_NEAR(player.x, ROW_1_HALT, SLACK) << "it moved on while hidden, and shows where it is now";
     EXPECT_FALSE(pellet_shown(shown, 3, 1)) << "eaten while hidden, and not shown from an old frame";
 }
 
