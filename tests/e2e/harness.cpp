@@ -343,9 +343,19 @@ void key_up(const XServer& server, const std::string& key) { run_tool(server, {"
 void key_tap(const XServer& server, const std::string& key) {
     run_tool(server, {"xdotool", "keydown", key, "keyup", key});
 }
+void key_switch(const XServer& server, const std::string& released, const std::string& pressed) {
+    run_tool(server, {"xdotool", "keyup", released, "keydown", pressed});
+}
 
 Image screenshot(const XServer& server, const Game& game) {
     std::optional<Image> image = try_screenshot(server, game);
+    require(image.has_value(), "cannot take a screenshot: the window is gone");
+    return *image;
+}
+
+Image screenshot(const XServer& server, const Game& game, Region region) {
+    std::optional<Image> image = grab(server.x, game.window, region.x0, region.y0, region.x1 - region.x0,
+                                      region.y1 - region.y0);
     require(image.has_value(), "cannot take a screenshot: the window is gone");
     return *image;
 }

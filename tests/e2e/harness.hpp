@@ -111,8 +111,14 @@ void key_down(const XServer& server, const std::string& key);
 void key_up(const XServer& server, const std::string& key);
 // A press and a release sent back to back.
 void key_tap(const XServer& server, const std::string& key);
+// A release of one key and a press of another sent back to back, by one run of xdotool: on a busy machine each
+// run can take a good part of a second to start.
+void key_switch(const XServer& server, const std::string& released, const std::string& pressed);
 
 Image screenshot(const XServer& server, const Game& game);
+// Only a region of the window, in the window's own pixels: a fraction of the time of the whole, for a test that
+// must act within a fraction of a second of what it sees.
+Image screenshot(const XServer& server, const Game& game, Region region);
 std::optional<Image> try_screenshot(const XServer& server, const Game& game);
 void save_png(const Image& image, const std::string& name);  // into the build folder
 

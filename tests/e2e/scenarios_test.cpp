@@ -243,12 +243,16 @@ class Scenario : public ::testing::Test {
         wait_for(5, facing("right", 2 * 32));  // past the opening below column 1
         key_down(server, "s");
         wait_for(5, facing("down", 0));
-        key_up(server, "s");
-        key_down(server, "d");
-        const Image running = wait_for(5, facing("right", 0));
-        key_up(server, "d");
-        key_down(server, "s");
-        const Player p = find_player(running);
+        key_switch(server, "s", "d");
+        // From here the player has most of a second to the opening: S follows as soon as the rows of row 1 show the
+        // turn, read alone and without a pause between reads.
+        const Region row_1{0, 32, WINDOW.width, 64};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        Player p = find_player(screenshot(server, game, row_1));
+        while (std::string(p.facing) != "right" && std::chrono::steady_clock::now() < deadline)
+            p = find_player(screenshot(server, game, row_1));
+        key_switch(server, "d", "s");
+        ASSERT_STREQ(p.facing, "right");
         ASSERT_LT(p.x, 5 * 32) << "S held only after the player had passed the opening it is to take";
     }
 
