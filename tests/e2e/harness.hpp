@@ -81,7 +81,7 @@ struct Launch {
     std::string binary = game_binary();
     std::vector<std::string> wrapper{};  // such as valgrind and its options
     std::string title = "Vimbra";        // of the window to wait for
-    Seconds patience = Seconds(10);      // for the first frame
+    Seconds patience = Seconds(30);      // for the first frame: a Wine session can take 10 s to start on a busy machine
 };
 
 // Starts the program on the server and waits until its window shows a first frame; the window then has the
