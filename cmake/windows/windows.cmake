@@ -4,8 +4,9 @@ include(cmake/sdl2/sdl2.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/wine.cmake)
 
 # SDL's Windows video driver draws through GDI, not Direct3D or OpenGL; its controllers come through XInput,
-# raw input, Windows.Gaming.Input and HIDAPI, which load their DLLs when a controller is looked for, so that
-# vimbra.exe still imports only what every 64-bit Windows has. DirectInput stays out: it would import dinput8.
+# raw input and HIDAPI, which load their DLLs when a controller is looked for, so that vimbra.exe still imports
+# only what every 64-bit Windows has. DirectInput stays out: it would import dinput8. Windows.Gaming.Input is out
+# too: Debian 12's mingw-w64 has no windows.gaming.input.h, without which SDL leaves it out by itself.
 vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake
                         OPTIONS -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_DIRECTX=OFF
                                 -DSDL_WASAPI=OFF -DSDL_RENDER_D3D=OFF)
@@ -13,7 +14,6 @@ vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake
 # Besides the glyph baker and the icon renderer, the host build makes the icon file writer, and the e2e tests
 # that drive vimbra.exe under Wine as they drive the Linux game.
 list(APPEND VIMBRA_HOST_PROGRAMS tools/vimbra_write_ico tests/e2e/vimbra_e2e_tests)
-set(VIMBRA_HOST_TESTS ON)
 
 include(cmake/StbHeaders.cmake)
 

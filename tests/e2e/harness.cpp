@@ -329,8 +329,13 @@ Window steal_focus(const XServer& server) {
     ::Display* x = server.x;
     const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 0, 100, 100, 0, 0, 0);
     XMapWindow(x, other);
-    XSync(x, False);
-    sleep_for(Seconds(0.05));
+    // The focus goes only to a window that shows.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    XWindowAttributes attributes{};
+    while (XGetWindowAttributes(x, other, &attributes) == 0 || attributes.map_state != IsViewable) {
+        require(Clock::now() < deadline, "the window to take the focus never showed");
+        sleep_for(Seconds(0.005));
+    }
     XSetInputFocus(x, other, RevertToPointerRoot, CurrentTime);
     XSync(x, False);
     return other;
@@ -345,9 +350,19 @@ void key_up(const XServer& server, const std::string& key) { run_tool(server, {"
 void key_tap(const XServer& server, const std::string& key) {
     run_tool(server, {"xdotool", "keydown", key, "keyup", key});
 }
+void key_switch(const XServer& server, const std::string& released, const std::string& pressed) {
+    run_tool(server, {"xdotool", "keyup", released, "keydown", pressed});
+}
 
 Image screenshot(const XServer& server, const Game& game) {
     std::optional<Image> image = try_screenshot(server, game);
+    require(image.has_value(), "cannot take a screenshot: the window is gone");
+    return *image;
+}
+
+Image screenshot(const XServer& server, const Game& game, Region region) {
+    std::optional<Image> image = grab(server.x, game.window, region.x0, region.y0, region.x1 - region.x0,
+                                      region.y1 - region.y0);
     require(image.has_value(), "cannot take a screenshot: the window is gone");
     return *image;
 }

@@ -16,6 +16,10 @@ namespace e2e {
 
 using Seconds = std::chrono::duration<double>;
 
+// How long a process that is ending may take to exit, on a machine as busy as it gets; a wait for it ends as soon
+// as it does. Wine acts on a close request as on a click of the title bar's close button, about 2 s later.
+constexpr Seconds EXIT_PATIENCE{10};
+
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
     friend bool operator==(Rgb, Rgb) = default;
@@ -77,7 +81,7 @@ struct Launch {
     std::string binary = game_binary();
     std::vector<std::string> wrapper{};  // such as valgrind and its options
     std::string title = "Vimbra";        // of the window to wait for
-    Seconds patience = Seconds(10);      // for the first frame
+    Seconds patience = Seconds(30);      // for the first frame: a Wine session can take 10 s to start on a busy machine
 };
 
 // Starts the program on the server and waits until its window shows a first frame; the window then has the
@@ -107,8 +111,14 @@ void key_down(const XServer& server, const std::string& key);
 void key_up(const XServer& server, const std::string& key);
 // A press and a release sent back to back.
 void key_tap(const XServer& server, const std::string& key);
+// A release of one key and a press of another sent back to back, by one run of xdotool: on a busy machine each
+// run can take a good part of a second to start.
+void key_switch(const XServer& server, const std::string& released, const std::string& pressed);
 
 Image screenshot(const XServer& server, const Game& game);
+// Only a region of the window, in the window's own pixels: a fraction of the time of the whole, for a test that
+// must act within a fraction of a second of what it sees.
+Image screenshot(const XServer& server, const Game& game, Region region);
 std::optional<Image> try_screenshot(const XServer& server, const Game& game);
 void save_png(const Image& image, const std::string& name);  // into the build folder
 

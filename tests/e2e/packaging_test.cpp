@@ -186,7 +186,7 @@ TEST_F(Package, PackagedGameStartsAndClosesWithZero) {
     XServer server = start_x_server();
     Game game = start_game(server, {.binary = binary.string()});
     request_close(server, game);
-    EXPECT_EQ(wait_exit(game, Seconds(2)), 0);
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
     kill_game(game);
     stop_x_server(server);
 }

@@ -27,9 +27,6 @@ constexpr Rgb BLACK{0, 0, 0};
 // The mouth's wedge pulls the disc's centroid about 1.2 pixels away from where it opens.
 constexpr double MOUTH_SHIFT = 1.24;
 constexpr double SLACK = 3.0;  // pixels of tolerance for anything real time moves
-// How long a closed window's process may take to end. Wine acts on a close request as on a click of the title
-// bar's close button, about 2 s later.
-constexpr Seconds CLOSE_PATIENCE{3};
 inline const vimbra::WindowSettings WINDOW = vimbra::window_settings();
 
 struct Facing {

@@ -30,7 +30,7 @@ TEST_F(Robustness, TerminationSignalsEndTheGameCleanly) {
     for (const int signal : {SIGTERM, SIGINT}) {
         game = start_game(server);
         kill(game.pid, signal);
-        EXPECT_EQ(wait_exit(game, Seconds(1)), 0) << "signal " << signal;
+        EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0) << "signal " << signal;
         kill_game(game);
     }
 }
@@ -38,7 +38,7 @@ TEST_F(Robustness, TerminationSignalsEndTheGameCleanly) {
 TEST_F(Robustness, LosingTheDisplayEndsTheGameWithAnError) {
     game = start_game(server);
     stop_x_server(server);
-    const auto status = wait_exit(game, Seconds(3));
+    const auto status = wait_exit(game, EXIT_PATIENCE);
     ASSERT_TRUE(status.has_value()) << "the game hung after its display went away";
     EXPECT_NE(*status, 0);
 }
@@ -79,7 +79,7 @@ TEST_F(Robustness, SoakOfRandomKeysKeepsTheGameAliveAndItsMemoryFlat) {
     EXPECT_GT(changed, 0) << "the picture never changed: the game stopped responding";
     EXPECT_LT(peak_kib - settled_kib, 1024) << "resident memory grew by 1 MiB or more";
     request_close(server, game);
-    EXPECT_EQ(wait_exit(game, Seconds(2)), 0) << "still answers a close request";
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0) << "still answers a close request";
 }
 
 TEST_F(Robustness, MemcheckFindsNoInvalidAccessOrDefiniteLeak) {

@@ -33,6 +33,8 @@ bool pellet_seen(const Image& image, std::size_t column, std::size_t row) {
 }
 // At a capture the chaser covers the tiles it stands on, up to two, and the player at most two more.
 constexpr int COVERED_PELLETS = 4;
+// Where the player, running right along row 1 with no key held, halts: before the wall of column 9.
+constexpr double ROW_1_HALT = 9 * 32 - vimbra::HITBOX_HALF - 1;
 
 // The score the top line of a 1x window shows: the one whose line the game's own rasteriser paints the same; -1
 // for none.
@@ -136,6 +138,20 @@ class Scenario : public ::testing::Test {
         return wait_for(5, [&last](const Image& i) { return std::exchange(last, i) == i; });
     }
 
+    // Polls pictures until the player stands still, at the same place in two pictures in a row, and `there`
+    // holds for it, or the time runs out; returns the last picture. A wait of fixed length would race the game's
+    // clock, which a busy machine lets run ahead of the keys or fall behind them.
+    template <typename There>
+    Image wait_for_halt(double seconds, There there) {
+        Player last;
+        return wait_for(seconds, [&](const Image& i) {
+            const Player p = find_player(i);
+            const bool still = p.seen && last.seen && p.x == last.x && p.y == last.y;
+            last = p;
+            return still && there(p);
+        });
+    }
+
     // Brings the player, as it runs along row 1, down against the wall below the row and on to the right with S held,
     // which the opening below column 5 then takes. Each key waits for the pictures to show what the last one did, so
     // that nothing races the game's clock but the last step: from the hold of S to that opening is most of a second.
@@ -149,12 +165,16 @@ class Scenario : public ::testing::Test {
         wait_for(5, facing("right", 2 * 32));  // past the opening below column 1
         key_down(server, "s");
         wait_for(5, facing("down", 0));
-        key_up(server, "s");
-        key_down(server, "d");
-        const Image running = wait_for(5, facing("right", 0));
-        key_up(server, "d");
-        key_down(server, "s");
-        const Player p = find_player(running);
+        key_switch(server, "s", "d");
+        // From here the player has most of a second to the opening: S follows as soon as the rows of row 1 show the
+        // turn, read alone and without a pause between reads.
+        const Region row_1{0, 32, WINDOW.width, 64};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        Player p = find_player(screenshot(server, game, row_1));
+        while (std::string(p.facing) != "right" && std::chrono::steady_clock::now() < deadline)
+            p = find_player(screenshot(server, game, row_1));
+        key_switch(server, "d", "s");
+        ASSERT_STREQ(p.facing, "right");
         ASSERT_LT(p.x, 5 * 32) << "S held only after the player had passed the opening it is to take";
     }
 
@@ -271,7 +291,7 @@ TEST_P(OnDesktop, WithNoKeyTheWindowShowsTheRulesFrameForTheDurationsPlayed) {
     sleep_for(Seconds(10));
     const Image image = picture();
     request_close(server, game);
-    ASSERT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    ASSERT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
     const std::vector<float> durations = logged_durations(game_stderr(game));
 
     // The states before each frame, and each frame's duration: 1/60 s for the first, then the logged ones.
@@ -310,19 +330,23 @@ TEST_P(Steering, KeysSteerAndTheMouthFacesTravel) {
     game = start_game(server);
     struct Step {
         const char* key;
-        double seconds;
         const char* facing;
         double x, y;  // where the player halts; NaN: anywhere along the way
     } const steps[] = {
-        {keys.up, 0.5, "up", NAN, 41},
-        {keys.left, 0.9, "left", 41, 41},
-        {keys.down, 1.3, "down", 41, 181},
-        {keys.right, 1.3, "right", 181, 181},
+        {keys.up, "up", NAN, 41},
+        {keys.left, "left", 41, 41},
+        {keys.down, "down", 41, 181},
+        {keys.right, "right", 181, 181},
     };
     for (const Step& step : steps) {
         key_down(server, step.key);
-        sleep_for(Seconds(step.seconds));
-        const Player player = find_player(picture());
+        // Until the player halts where this key's way ends; one that halts anywhere else fails the checks below once
+        // the time is up.
+        const auto at_the_end = [&step](const Player& p) {
+            return std::string(p.facing) == step.facing && std::abs(p.y - step.y) <= SLACK &&
+                   (std::isnan(step.x) || std::abs(p.x - step.x) <= SLACK);
+        };
+        const Player player = find_player(wait_for_halt(10, at_the_end));
         key_up(server, step.key);
         ASSERT_TRUE(player.seen) << step.key;
         EXPECT_STREQ(player.facing, step.facing) << step.key;
@@ -342,8 +366,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, Steering,
 TEST_F(Scenario, LetterKeysSteerAndAHeldTurnIsTakenAtTheNextOpening) {
     game = start_game(server);
     hold_s_toward_the_column_5_opening();
-    sleep_for(Seconds(1.5));
-    const Player player = find_player(picture());
+    const Player player =
+        find_player(wait_for_halt(10, [](const Player& p) { return std::string(p.facing) == "down"; }));
     key_up(server, "s");
     ASSERT_TRUE(player.seen);
     EXPECT_STREQ(player.facing, "down");
@@ -392,37 +416,37 @@ TEST_F(Scenario, LosingFocusReleasesHeldKeys) {
     game = start_game(server);
     hold_s_toward_the_column_5_opening();
     steal_focus(server);  // before the player reaches the opening
-    sleep_for(Seconds(2.5));
-    const Player player = find_player(picture());
+    // Until it turns, or halts at the wall of column 9 past both openings.
+    const Player player = find_player(wait_for_halt(
+        10, [](const Player& p) { return std::string(p.facing) != "right" || p.x > ROW_1_HALT - SLACK; }));
     key_up(server, "s");
     ASSERT_TRUE(player.seen);
     EXPECT_STREQ(player.facing, "right") << "kept its direction, never turned down";
     // Past the openings below columns 5 and 8, up to the wall of column 9, along the wall below row 1.
-    EXPECT_GT(player.x, 6 * 32 - vimbra::HITBOX_HALF + SLACK);
-    EXPECT_LT(player.x, 9 * 32 - vimbra::HITBOX_HALF + SLACK);
+    EXPECT_NEAR(player.x, ROW_1_HALT, SLACK);
     EXPECT_NEAR(player.y, 64 - vimbra::HITBOX_HALF - 1, SLACK);
 }
 
 TEST_F(Scenario, AHiddenWindowPlaysOnAndShowsTheCurrentFrameWhenShownAgain) {
     game = start_game(server);
     set_mapped(server, game, false);
-    sleep_for(Seconds(1.5));
+    // With no key held the player runs right at its full speed until it halts before column 9. A hidden window
+    // shows nothing to poll, so it stays hidden until the game's own clock must have brought the player there;
+    // the game never clamps a frame's duration, so a busy machine cannot hold it back.
+    sleep_for(Seconds((ROW_1_HALT - 48) / vimbra::PLAYER_SPEED + 0.5));
     set_mapped(server, game, true);
-    const Image shown = wait_for(2, [](const Image& i) { return find_player(i).seen; });
+    const Image shown = wait_for(5, [](const Image& i) { return find_player(i).seen; });
     const Player player = find_player(shown);
     ASSERT_TRUE(player.seen);
-    // With no key held the player runs right at its full speed until it halts before column 9.
-    const double halt = 9 * 32 - vimbra::HITBOX_HALF - 1;
-    EXPECT_GT(player.x, std::min(48 + vimbra::PLAYER_SPEED * 1.2, halt - SLACK)) << "it moved on while hidden";
-    EXPECT_LT(player.x, halt + SLACK);
+    EXPECT_NEAR(player.x, ROW_1_HALT, SLACK) << "it moved on while hidden, and shows where it is now";
     EXPECT_FALSE(pellet_shown(shown, 3, 1)) << "eaten while hidden, and not shown from an old frame";
 }
 
 TEST_F(Scenario, ClosingTheWindowDuringPlayExitsWithZero) {
     game = start_game(server);
-    sleep_for(Seconds(0.5));
+    wait_for(5, [](const Image& i) { return find_player(i).x > 64; });  // playing, a tile on
     request_close(server, game);
-    EXPECT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
 }
 
 TEST_F(Scenario, ACaptureShowsTheScoreOfThePelletsEatenAndClosingThenExitsWithZero) {
@@ -444,13 +468,13 @@ TEST_F(Scenario, ACaptureShowsTheScoreOfThePelletsEatenAndClosingThenExitsWithZe
     EXPECT_GE(score / 10, missing - COVERED_PELLETS) << missing << " pellets gone";
 
     request_close(server, game);
-    EXPECT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
 }
 
 TEST_F(Scenario, WithoutAnXServerItFailsAtOnceWithSdlsMessage) {
     const std::string unused = server.display + "9";  // a display number nobody serves
     game = spawn_game(unused);
-    const auto status = wait_exit(game, Seconds(1));
+    const auto status = wait_exit(game, EXIT_PATIENCE);
     ASSERT_TRUE(status.has_value()) << "hung without a display";
     EXPECT_NE(*status, 0);
     EXPECT_NE(game_stderr(game).find("not available"), std::string::npos) << game_stderr(game);

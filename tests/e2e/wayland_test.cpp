@@ -371,7 +371,7 @@ TEST_P(AtScale, StartShowsAFixedFloatingWindowWhoseBufferHasTheOutputsScale) {
     EXPECT_EQ(window->width, WINDOW.width);
     EXPECT_EQ(window->height, WINDOW.height);
     close_window();
-    ASSERT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    ASSERT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
     const std::string log = game_stderr(game);
     EXPECT_TRUE(shows_a_frame_played(first, log)) << "the first picture is none of the frames played";
     const std::string size = std::to_string(WINDOW.width) + ", " + std::to_string(WINDOW.height);
@@ -399,7 +399,7 @@ TEST_P(AtScale, WithNoKeyTheHaltedPlayersPictureIsTheRulesFrameAndClosingExitsWi
     start(GetParam().scale, timed_game_binary(), false);
     const Image image = halted_picture(10);
     close_window();
-    ASSERT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    ASSERT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
     ASSERT_TRUE(find_player(image).seen);
 
     EXPECT_TRUE(shows_a_frame_played(image, game_stderr(game))) << "the window shows none of the frames played";
@@ -521,7 +521,7 @@ TEST_F(OnSway, ThroughXwaylandTheX11WindowShowsTheStart) {
     const Image first = screenshot(server, game);
     expect_start_picture(first, elapsed(game));
     request_close(server, game);
-    EXPECT_EQ(wait_exit(game, CLOSE_PATIENCE), 0);
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
     XCloseDisplay(server.x);
 }
 
