@@ -451,11 +451,11 @@ TEST_P(Steering, AKeyHeldTurnsThePlayerUntilItHaltsAndIsLetGo) {
     }
 }
 
-// The player waits against the wall below row 1 with S held, and a tap of D or A, toward an opening below the row,
-// sets it running there; the window loses the keyboard's focus before the player gets there, when sway shows
-// another workspace, and S is let go while the game cannot see it. Shown again, the player must have run on along
-// row 1 to its end, its S released by the focus's loss. (Where the player first waits depends on how soon the
-// pictures come, slower than on X11: hence either side.)
+// The player waits against the wall below row 1 with S held; the window loses the keyboard's focus, when sway shows
+// another workspace, and S is let go while the game cannot see it. Shown again, a tap of D or A, toward an opening
+// below the row, sets the player running: it must run on along row 1 to its end, its S released by the focus's
+// loss. The player stands still while the focus comes and goes, so no timing of sway's decides the outcome. (Where
+// the player first waits depends on how soon the pictures come, slower than on X11: hence either side.)
 TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
     start(GetParam().scale, game_binary(), false);
     const auto facing = [](const char* side, double past_x) {
@@ -478,19 +478,13 @@ TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
     ASSERT_TRUE(left > 0 || right > 0) << "waits in an opening";
     const bool rightward = right > 0 && (left < 0 || right - waiting.x > waiting.x - left);
     const int toward = rightward ? KEY_D : KEY_A;
-    const double target = rightward ? right : left;
-    send_key(keyboard, "up", KEY_S);
-    send_key(keyboard, "down", toward);
-    const Player running = find_player(wait_for(5, facing(rightward ? "right" : "left", 0)));
-    send_key(keyboard, "up", toward);
-    send_key(keyboard, "down", KEY_S);
     swaymsg(sway, "workspace 2");
     send_key(keyboard, "up", KEY_S);
     swaymsg(sway, "workspace 1");
+    send_key(keyboard, "down", toward);
+    const Player running = find_player(wait_for(5, facing(rightward ? "right" : "left", 0)));
+    send_key(keyboard, "up", toward);
     ASSERT_STREQ(running.facing, rightward ? "right" : "left");
-    ASSERT_LT(std::abs(target - running.x) + vimbra::HITBOX_HALF, std::abs(target - waiting.x) + vimbra::HITBOX_HALF)
-        << "S held again only after the player had passed the opening it is to take";
-    ASSERT_EQ(running.x < target, rightward) << "S held again only after the player had passed the opening";
 
     const Player player = find_player(halted_picture(10));
     ASSERT_TRUE(player.seen);
