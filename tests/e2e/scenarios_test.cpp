@@ -289,7 +289,11 @@ TEST_P(OnDesktop, StartShowsTheWindowTheMazeAndBothFigures) {
 TEST_P(OnDesktop, WithNoKeyTheWindowShowsTheRulesFrameForTheDurationsPlayed) {
     game = start_game(server, {.binary = timed_game_binary()});
     sleep_for(Seconds(10));
-    const Image image = picture();
+    // Under Wine a read of a 1x window can hold rows of two frames (see picture()), with no block to show it: of a
+    // few reads in a row, one must be a whole frame.
+    constexpr int READS = 4;
+    std::vector<Image> images;
+    for (int read = 0; read < READS; ++read) images.push_back(picture());
     request_close(server, game);
     ASSERT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
     const std::vector<float> durations = logged_durations(game_stderr(game));
@@ -304,14 +308,16 @@ TEST_P(OnDesktop, WithNoKeyTheWindowShowsTheRulesFrameForTheDurationsPlayed) {
         before.push_back(state);
         vimbra::run_frame(state, input, list);
     }
-    // The screenshot came shortly before the close: search from the last frame back.
+    // The screenshots came shortly before the close: search from the last frame back.
     std::size_t shown = inputs.size();
     for (std::size_t k = inputs.size(); k-- > 0 && shown == inputs.size();) {
         vimbra::GameState at = before[k];
         vimbra::run_frame(at, inputs[k], list);
-        if (rows_as_rendered(image, list, 0, image.height)) shown = k;
+        for (const Image& image : images)
+            if (rows_as_rendered(image, list, 0, image.height)) shown = k;
     }
-    EXPECT_LT(shown, inputs.size()) << "the window shows none of the " << inputs.size() << " frames played";
+    EXPECT_LT(shown, inputs.size()) << "none of " << READS << " pictures of the window shows one of the "
+                                    << inputs.size() << " frames played";
 }
 
 // The four steering keys by their X keysym names, on a keyboard layout. Letters go by their position: on a French
