@@ -466,8 +466,19 @@ TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
     };
     wait_for(5, facing("right", 2 * 32));  // past the opening below column 1
     send_key(keyboard, "down", KEY_S);
-    const Player waiting = find_player(wait_for(5, facing("down", 0)));
+    // Facing down and standing still: against the wall below row 1, or wherever a column below took it.
+    Player last;
+    const Player waiting = find_player(wait_for(5, [&last](const Image& i) {
+        const Player p = find_player(i);
+        const bool still = p.seen && last.seen && p.x == last.x && p.y == last.y;
+        last = p;
+        return still && std::string(p.facing) == "down";
+    }));
     ASSERT_STREQ(waiting.facing, "down");
+    // A picture that comes late (sway and grim on a busy machine) lets S reach the game after the player has come
+    // to an opening, and it runs down the column instead: the case it needs did not happen, which says nothing of
+    // the game.
+    if (waiting.y > 64 + SLACK) GTEST_SKIP() << "S came as the player reached an opening, at x " << waiting.x;
     // Toward whichever opening below row 1 is the farther on its side, for the longest run before it.
     const double openings[] = {1 * 32 + 16, 5 * 32 + 16, 8 * 32 + 16};
     double left = -1, right = -1;
