@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <stdexcept>
 #include <sstream>
@@ -59,6 +61,24 @@ inline Player find_player(const Image& image) {
         }
     }
     return p;
+}
+
+// Where the steering tests' keys halt the player, each held in turn from the start: up, left, down, right. NaN x:
+// anywhere along the row.
+struct Halt {
+    const char* facing;
+    double x, y;
+};
+constexpr std::array<Halt, 4> STEERING_HALTS{{
+    {"up", std::numeric_limits<double>::quiet_NaN(), 41},
+    {"left", 41, 41},
+    {"down", 41, 181},
+    {"right", 181, 181},
+}};
+
+inline bool halted_at(const Player& p, const Halt& halt) {
+    return p.seen && std::string(p.facing) == halt.facing && std::abs(p.y - halt.y) <= SLACK &&
+           (std::isnan(halt.x) || std::abs(p.x - halt.x) <= SLACK);
 }
 
 // The chaser's centre: the red body spans y - 13.88 to y + 7.88, so its centroid sits a little above.

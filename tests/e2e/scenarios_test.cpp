@@ -334,32 +334,22 @@ TEST_P(Steering, KeysSteerAndTheMouthFacesTravel) {
     const SteeringKeys& keys = GetParam();
     set_keyboard_layout(server, keys.layout);
     game = start_game(server);
-    struct Step {
-        const char* key;
-        const char* facing;
-        double x, y;  // where the player halts; NaN: anywhere along the way
-    } const steps[] = {
-        {keys.up, "up", NAN, 41},
-        {keys.left, "left", 41, 41},
-        {keys.down, "down", 41, 181},
-        {keys.right, "right", 181, 181},
-    };
-    for (const Step& step : steps) {
-        key_down(server, step.key);
+    const std::array<const char*, STEERING_HALTS.size()> steering{keys.up, keys.left, keys.down, keys.right};
+    for (std::size_t k = 0; k < steering.size(); ++k) {
+        const char* key = steering[k];
+        const Halt& halt = STEERING_HALTS[k];
+        key_down(server, key);
         // Until the player halts where this key's way ends; one that halts anywhere else fails the checks below once
         // the time is up.
-        const auto at_the_end = [&step](const Player& p) {
-            return std::string(p.facing) == step.facing && std::abs(p.y - step.y) <= SLACK &&
-                   (std::isnan(step.x) || std::abs(p.x - step.x) <= SLACK);
-        };
-        const Player player = find_player(wait_for_halt(10, at_the_end));
-        key_up(server, step.key);
-        ASSERT_TRUE(player.seen) << step.key;
-        EXPECT_STREQ(player.facing, step.facing) << step.key;
-        if (!std::isnan(step.x)) {
-            EXPECT_NEAR(player.x, step.x, SLACK) << step.key;
+        const Player player =
+            find_player(wait_for_halt(10, [&halt](const Player& p) { return halted_at(p, halt); }));
+        key_up(server, key);
+        ASSERT_TRUE(player.seen) << key;
+        EXPECT_STREQ(player.facing, halt.facing) << key;
+        if (!std::isnan(halt.x)) {
+            EXPECT_NEAR(player.x, halt.x, SLACK) << key;
         }
-        EXPECT_NEAR(player.y, step.y, SLACK) << step.key;
+        EXPECT_NEAR(player.y, halt.y, SLACK) << key;
     }
 }
 

@@ -425,29 +425,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(Steering, AKeyHeldTurnsThePlayerUntilItHaltsAndIsLetGo) {
     const SteeringCase& keys = GetParam();
     start(keys.scale, game_binary(), false, keys.layout);
-    struct Step {
-        int code;
-        const char* facing;
-        double x, y;  // where the player halts
-    } const steps[] = {
-        {keys.up, "up", NAN, 41},
-        {keys.left, "left", 41, 41},
-        {keys.down, "down", 41, 181},
-        {keys.right, "right", 181, 181},
-    };
-    for (const Step& step : steps) {
-        send_key(keyboard, "down", step.code);
-        const auto halted = [&step](const Image& i) {
-            const Player p = find_player(i);
-            return p.seen && std::string(p.facing) == step.facing && (std::isnan(step.x) || std::abs(p.x - step.x) <= SLACK) &&
-                   std::abs(p.y - step.y) <= SLACK;
-        };
+    const std::array<int, STEERING_HALTS.size()> steering{keys.up, keys.left, keys.down, keys.right};
+    for (std::size_t k = 0; k < steering.size(); ++k) {
+        const Halt& halt = STEERING_HALTS[k];
+        send_key(keyboard, "down", steering[k]);
+        const auto halted = [&halt](const Image& i) { return halted_at(find_player(i), halt); };
         const Image image = wait_for(5, halted);
-        send_key(keyboard, "up", step.code);
+        send_key(keyboard, "up", steering[k]);
         const Player player = find_player(image);
-        ASSERT_TRUE(player.seen) << step.facing;
+        ASSERT_TRUE(player.seen) << halt.facing;
         EXPECT_TRUE(halted(image)) << "facing " << player.facing << " at " << player.x << ", " << player.y
-                                   << ", not halted facing " << step.facing;
+                                   << ", not halted facing " << halt.facing;
     }
 }
 
