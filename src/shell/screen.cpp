@@ -55,10 +55,13 @@ void enlarge_window(SDL_Window* window, const WindowSettings& settings, int disp
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
-bool on_wayland() {
+// SDL's video driver, empty before SDL has one.
+std::string_view video_driver() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::string_view(driver) == "wayland";
+    return driver != nullptr ? driver : "";
 }
+
+bool on_wayland() { return video_driver() == "wayland"; }
 
 }  // namespace
 
@@ -111,9 +114,7 @@ void prefer_native_framebuffer() {
     // On Wayland SDL shows the window surface as a texture drawn over the window's buffer, which is the output's
     // scale times larger: drawn by nearest pixels, each pixel becomes one block of one colour, whatever a player's
     // SDL_RENDER_SCALE_QUALITY says. Other drivers keep SDL's choice.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return;
-    const std::string_view name = driver;
+    const std::string_view name = video_driver();
     if (name == "x11" || name == "windows") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (name == "wayland") SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
 }
