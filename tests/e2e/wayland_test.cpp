@@ -256,13 +256,18 @@ class OnSway : public ::testing::Test {
         stop_sway(sway);
     }
 
-    // Starts the game on the compositor and waits until its window shows a whole frame.
+    // Starts the compositor at the scale, then the game on it, as open_game does.
     // The virtual keyboard joins the seat first: a seat that gains a keyboard while the game runs tells it so
     // later than the compositor takes the keyboard's first keys, which the game then never sees.
     void start(int output_scale, const std::string& binary, bool protocol_log, const std::string& layout = "us") {
         scale = output_scale;
         sway = start_sway(scale, false);
         keyboard = open_keyboard(sway, layout);
+        open_game(binary, protocol_log);
+    }
+
+    // Starts the game on the running compositor and waits until its window shows a whole frame.
+    void open_game(const std::string& binary, bool protocol_log) {
         std::vector<std::string> argv = sway.as_user;
         argv.push_back(runnable(sway, binary));
         std::vector<std::string> env = sway.env;
@@ -452,21 +457,33 @@ TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
             return p.seen && std::string(p.facing) == side && p.x > past_x;
         };
     };
-    wait_for(5, facing("right", 2 * 32));  // past the opening below column 1
-    send_key(keyboard, "down", KEY_S);
     // Facing down and standing still: against the wall below row 1, or wherever a column below took it.
-    Player last;
-    const Player waiting = find_player(wait_for(5, [&last](const Image& i) {
-        const Player p = find_player(i);
-        const bool still = p.seen && last.seen && p.x == last.x && p.y == last.y;
-        last = p;
-        return still && std::string(p.facing) == "down";
-    }));
-    ASSERT_STREQ(waiting.facing, "down");
+    const auto wait_with_s_held = [&] {
+        wait_for(5, facing("right", 2 * 32));  // past the opening below column 1
+        send_key(keyboard, "down", KEY_S);
+        Player last;
+        return find_player(wait_for(5, [&last](const Image& i) {
+            const Player p = find_player(i);
+            const bool still = p.seen && last.seen && p.x == last.x && p.y == last.y;
+            last = p;
+            return still && std::string(p.facing) == "down";
+        }));
+    };
     // A picture that comes late (sway and grim on a busy machine) lets S reach the game after the player has come
-    // to an opening, and it runs down the column instead: the case it needs did not happen, which says nothing of
-    // the game.
-    if (waiting.y > 64 + SLACK) GTEST_SKIP() << "S came as the player reached an opening, at x " << waiting.x;
+    // to an opening, and it runs down the column instead. That start set up nothing to check, so a new game starts;
+    // what is checked below is never tried twice.
+    constexpr int STARTS = 3;
+    Player waiting = wait_with_s_held();
+    for (int tried = 1; tried < STARTS && waiting.y > 64 + SLACK; ++tried) {
+        send_key(keyboard, "up", KEY_S);
+        kill_game(game);
+        open_game(game_binary(), false);
+        waiting = wait_with_s_held();
+    }
+    ASSERT_STREQ(waiting.facing, "down");
+    if (waiting.y > 64 + SLACK) {
+        GTEST_SKIP() << "in " << STARTS << " starts, S came as the player reached an opening, last at x " << waiting.x;
+    }
     // Toward whichever opening below row 1 is the farther on its side, for the longest run before it.
     const double openings[] = {1 * 32 + 16, 5 * 32 + 16, 8 * 32 + 16};
     double left = -1, right = -1;
