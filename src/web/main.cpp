@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -45,11 +46,11 @@ EM_JS(void, vimbra_tell_playing, (bool playing), {
     if (Module.onPlaying) Module.onPlaying(playing);
 });
 
+EM_JS(void, vimbra_report_unheard, (const char* event, int result),
+      { console.error('Vimbra: the page cannot listen for ' + UTF8ToString(event) + ' events (' + result + ')'); });
+
 namespace vimbra {
 namespace {
-
-// The duration of the first frame, and of the first after the page was hidden: one display period.
-constexpr float FIRST_FRAME_SECONDS = 1.0f / 60.0f;
 
 struct Page {
     GameState state;
@@ -92,15 +93,47 @@ constexpr auto CODE_KEYS = std::to_array<CodeKey>({
 });
 static_assert(covers_every_key(CODE_KEYS));
 
-// True makes the browser skip the key's default action; only the game's keys, which would scroll the page.
+// The keys that scroll a page, which a page playing in a portal's frame would pass on to the portal's page around it:
+// with no modifier but Shift, and the few that scroll with Ctrl or Meta. The game takes them, and its own keys, from
+// the browser; every other key and combination stays the browser's (Tab, the F keys, Alt with an arrow going back,
+// Ctrl with R reloading or with PageDown switching tabs).
+struct ScrollKey {
+    std::string_view code;
+    bool with_ctrl = false;  // Ctrl+Home and Ctrl+End: to the page's top and bottom
+    bool with_meta = false;  // Meta with the up and down arrows, the same on a Mac
+};
+
+constexpr auto SCROLL_KEYS = std::to_array<ScrollKey>({
+    {"Space"},
+    {"PageUp"},
+    {"PageDown"},
+    {"Home", true},
+    {"End", true},
+    {"ArrowUp", false, true},
+    {"ArrowDown", false, true},
+    {"ArrowLeft"},
+    {"ArrowRight"},
+});
+
+// Whether the browser's default action for the key is left out: true for the game's keys and the scrolling keys,
+// unless a modifier makes them one of the browser's shortcuts.
+bool taken_from_browser(const EmscriptenKeyboardEvent& event, bool game_key) {
+    if (event.altKey || (event.ctrlKey && event.metaKey)) return false;
+    const std::string_view code(event.code);
+    const auto scroll = std::find_if(SCROLL_KEYS.begin(), SCROLL_KEYS.end(), [code](const ScrollKey& k) { return k.code == code; });
+    if (event.ctrlKey) return scroll != SCROLL_KEYS.end() && scroll->with_ctrl;
+    if (event.metaKey) return scroll != SCROLL_KEYS.end() && scroll->with_meta;
+    return game_key || scroll != SCROLL_KEYS.end();
+}
+
+// True makes the browser skip the key's default action.
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
     const std::optional<Key> key = key_where(CODE_KEYS, &CodeKey::code, std::string_view(event->code));
-    if (!key) return EM_FALSE;
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+    if (key && type == EMSCRIPTEN_EVENT_KEYDOWN)
         key_down(page.loop.sources.keyboard, *key, event->repeat);
-    else
+    else if (key)
         key_up(page.loop.sources.keyboard, *key);
-    return EM_TRUE;
+    return taken_from_browser(*event, key.has_value());
 }
 
 // Swipes anywhere on the page steer, so the listeners sit on the window. They are passive there, so nothing is
@@ -194,6 +227,15 @@ void put_box(PixelBox box) {
     vimbra_put_pixels(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
 }
 
+// A browser without the Gamepad API (some refuse it outside a secure context) plays with keys and touch alone;
+// any other event the page cannot listen for is a fault, said in the console, where the tests see it.
+constexpr bool MAY_LACK = true;
+
+void registered(const char* event, EMSCRIPTEN_RESULT result, bool may_lack = false) {
+    if (result == EMSCRIPTEN_RESULT_SUCCESS || (may_lack && result == EMSCRIPTEN_RESULT_NOT_SUPPORTED)) return;
+    vimbra_report_unheard(event, result);
+}
+
 EM_BOOL on_frame(double now, void*) {
     // A hidden page shows no frame, so none runs: the game stands still rather than make one long move later.
     if (page_hidden()) {
@@ -201,7 +243,8 @@ EM_BOOL on_frame(double now, void*) {
         return EM_TRUE;
     }
     // The browser shows a frame by the next callback, so each timestamp is where the frame before ended.
-    page.input.dt = page.clock_running ? static_cast<float>((now - page.last_frame_end) / 1000.0) : FIRST_FRAME_SECONDS;
+    // The first frame, and the first after the page was hidden, lasts as long as a fresh FrameInput says.
+    page.input.dt = page.clock_running ? static_cast<float>((now - page.last_frame_end) / 1000.0) : FrameInput{}.dt;
     page.last_frame_end = now;
     page.clock_running = true;
     if (page.read_pads) read_pads();
@@ -240,16 +283,17 @@ int main() {
     vimbra_open_canvas(std::string(settings.title).c_str(), page.on_canvas.data(), settings.width, settings.height);
 
     // On the window, so that the keys work as soon as the page has loaded, without a click on the canvas.
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_key);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_key);
-    emscripten_set_touchstart_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
-    emscripten_set_touchmove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
-    emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
-    emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch);
-    emscripten_set_gamepadconnected_callback(nullptr, false, on_gamepad);
-    emscripten_set_gamepaddisconnected_callback(nullptr, false, on_gamepad);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_blur);
-    emscripten_set_visibilitychange_callback(nullptr, false, on_visibility);
+    registered("keydown", emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_key));
+    registered("keyup", emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_key));
+    registered("touchstart", emscripten_set_touchstart_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch));
+    registered("touchmove", emscripten_set_touchmove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch));
+    registered("touchend", emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch));
+    registered("touchcancel",
+               emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch));
+    registered("gamepadconnected", emscripten_set_gamepadconnected_callback(nullptr, false, on_gamepad), MAY_LACK);
+    registered("gamepaddisconnected", emscripten_set_gamepaddisconnected_callback(nullptr, false, on_gamepad), MAY_LACK);
+    registered("blur", emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_blur));
+    registered("visibilitychange", emscripten_set_visibilitychange_callback(nullptr, false, on_visibility));
     emscripten_request_animation_frame_loop(on_frame, nullptr);
     return 0;
 }
