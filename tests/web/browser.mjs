@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import { serve } from '../../tools/serve.mjs';
-import { engine } from './engines.mjs';
+import { KEYS, engine } from './engines.mjs';
 
 export { ENGINE, engine } from './engines.mjs';
 
@@ -41,6 +41,14 @@ export function servePage() {
   });
   return served;
 }
+
+// Runs before the page's own scripts: notes what the page's Content-Security-Policy refused, in every engine.
+const REFUSALS = () => {
+  window.vimbraRefused = [];
+  document.addEventListener('securitypolicyviolation', (event) =>
+    window.vimbraRefused.push(`policy: ${event.effectiveDirective} refused ${event.blockedURI || 'inline code'}`),
+  );
+};
 
 // Runs before the page's own scripts: notes each touch point the page has seen change, so that a test can wait
 // for the browser to deliver its events. Without the touch's identifier, which WebDriver's engines choose.
@@ -123,6 +131,7 @@ const TEST_PADS = () => {
 export async function openGame(browser, url, { stepped = true, viewport, init, pads = false } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(REFUSALS);
   await page.evaluateOnNewDocument(TOUCH_LOG);
   if (init) await page.evaluateOnNewDocument(init);
   if (pads) await page.evaluateOnNewDocument(TEST_PADS);
@@ -142,24 +151,23 @@ export async function openGame(browser, url, { stepped = true, viewport, init, p
   return { page, client, problems };
 }
 
-// The game's keys by KeyboardEvent.code, by their names in the reference's scripts.
-const NAMES = {
-  ArrowUp: 'Up',
-  ArrowDown: 'Down',
-  ArrowLeft: 'Left',
-  ArrowRight: 'Right',
-  KeyW: 'W',
-  KeyA: 'A',
-  KeyS: 'S',
-  KeyD: 'D',
-  KeyR: 'R',
-};
-
 const SWIPES = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };
 
-// What went wrong in the page: console and page errors, failed requests, answers that were not OK.
+// What went wrong in the page: console and page errors, failed requests, answers that were not OK, and anything its
+// Content-Security-Policy refused. Fails where the test's scripts did not run in the page, as nothing would be seen.
 export async function problemsOf(game) {
-  return game.page.problems ? game.page.problems() : game.problems;
+  const refused = await game.page.evaluate(() => window.vimbraRefused);
+  assert.ok(refused, "the test's scripts did not run in the page: its problems would go unseen");
+  const others = game.page.problems ? await game.page.problems() : game.problems;
+  return [...others, ...refused];
+}
+
+// What the engine's driver cannot send is left out of a test, said once in the test's output.
+const said = new Set();
+function leftOut(what) {
+  if (said.has(what)) return;
+  said.add(what);
+  console.log(`# ${engine.name} leaves out ${what}`);
 }
 
 // A play session: drives the page and keeps, as the test's own model of the rules for frames and keys, the
@@ -252,14 +260,18 @@ export function session(game) {
     // A key goes down by its position; `key` is what the layout types there, where the engine's driver can send
     // another layout's; an auto-repeat where it can send one.
     async down(code, options = {}) {
-      if (options.repeat && !engine.can.repeats) return;
+      if (options.repeat && !engine.can.repeats) {
+        leftOut("the key repeats: its driver sends a key once while it is down");
+        return;
+      }
+      if (options.key && !engine.can.layouts) leftOut("other layouts' keys: its driver types the US layout's");
       await engine.key(game, 'keyDown', code, engine.can.layouts ? options : {});
-      held.add(NAMES[code]);
-      if (!options.repeat) pressed.add(NAMES[code]);
+      held.add(KEYS[code].name);
+      if (!options.repeat) pressed.add(KEYS[code].name);
     },
     async up(code) {
       await engine.key(game, 'keyUp', code);
-      held.delete(NAMES[code]);
+      held.delete(KEYS[code].name);
     },
     // A key that is none of the game's, down and up.
     async type(code) {

@@ -14,39 +14,58 @@ import { Command, Name } from 'selenium-webdriver/lib/command.js';
 
 export const ENGINE = process.env.VIMBRA_ENGINE ?? 'chromium';
 
-// The game's keys by KeyboardEvent.code, with what a US layout types on them.
+// The keys the tests press, by KeyboardEvent.code: what a US layout types on them, their key code, WebDriver's
+// character for those that type none, and for the game's own keys their names in the reference's scripts.
 const KEYS = {
-  ArrowUp: { key: 'ArrowUp', keyCode: 38, webdriver: Key.ARROW_UP },
-  ArrowDown: { key: 'ArrowDown', keyCode: 40, webdriver: Key.ARROW_DOWN },
-  ArrowLeft: { key: 'ArrowLeft', keyCode: 37, webdriver: Key.ARROW_LEFT },
-  ArrowRight: { key: 'ArrowRight', keyCode: 39, webdriver: Key.ARROW_RIGHT },
-  KeyW: { key: 'w', keyCode: 87 },
-  KeyA: { key: 'a', keyCode: 65 },
-  KeyS: { key: 's', keyCode: 83 },
-  KeyD: { key: 'd', keyCode: 68 },
-  KeyR: { key: 'r', keyCode: 82 },
+  ArrowUp: { name: 'Up', key: 'ArrowUp', keyCode: 38, webdriver: Key.ARROW_UP },
+  ArrowDown: { name: 'Down', key: 'ArrowDown', keyCode: 40, webdriver: Key.ARROW_DOWN },
+  ArrowLeft: { name: 'Left', key: 'ArrowLeft', keyCode: 37, webdriver: Key.ARROW_LEFT },
+  ArrowRight: { name: 'Right', key: 'ArrowRight', keyCode: 39, webdriver: Key.ARROW_RIGHT },
+  KeyW: { name: 'W', key: 'w', keyCode: 87 },
+  KeyA: { name: 'A', key: 'a', keyCode: 65 },
+  KeyS: { name: 'S', key: 's', keyCode: 83 },
+  KeyD: { name: 'D', key: 'd', keyCode: 68 },
+  KeyR: { name: 'R', key: 'r', keyCode: 82 },
   KeyQ: { key: 'q', keyCode: 81 },
+  Space: { key: ' ', keyCode: 32, webdriver: Key.SPACE },
+  PageUp: { key: 'PageUp', keyCode: 33, webdriver: Key.PAGE_UP },
+  PageDown: { key: 'PageDown', keyCode: 34, webdriver: Key.PAGE_DOWN },
+  Home: { key: 'Home', keyCode: 36, webdriver: Key.HOME },
+  End: { key: 'End', keyCode: 35, webdriver: Key.END },
+  Tab: { key: 'Tab', keyCode: 9, webdriver: Key.TAB },
+  F5: { key: 'F5', keyCode: 116, webdriver: Key.F5 },
+  Equal: { key: '=', keyCode: 187 },
+  // Modifiers, and the bit each sets in the DevTools protocol's key events.
+  ControlLeft: { key: 'Control', keyCode: 17, webdriver: Key.CONTROL, modifier: 2 },
+  AltLeft: { key: 'Alt', keyCode: 18, webdriver: Key.ALT, modifier: 1 },
+  MetaLeft: { key: 'Meta', keyCode: 91, webdriver: Key.META, modifier: 4 },
+  ShiftLeft: { key: 'Shift', keyCode: 16, webdriver: Key.SHIFT, modifier: 8 },
 };
 
 // Chromium's keys go in as the DevTools protocol's raw events: any code with any typed key, as under another layout.
+// The modifiers held down go with each key.
 async function chromiumKey(game, type, code, { key, repeat = false } = {}) {
   const typed = key ?? KEYS[code].key;
-  const text = typed.length === 1 && type === 'keyDown' ? typed : undefined;
+  const { modifier = 0 } = KEYS[code];
+  game.modifiers = type === 'keyDown' ? (game.modifiers ?? 0) | modifier : (game.modifiers ?? 0) & ~modifier;
+  const text = typed.length === 1 && type === 'keyDown' && !(game.modifiers & 7) ? typed : undefined;
   await game.client.send('Input.dispatchKeyEvent', {
     type: type === 'keyDown' && !text ? 'rawKeyDown' : type,
     code,
     key: typed,
     text,
     unmodifiedText: text,
-    windowsVirtualKeyCode: typed.length === 1 ? typed.toUpperCase().charCodeAt(0) : KEYS[code].keyCode,
+    windowsVirtualKeyCode: typed.length === 1 && typed !== ' ' ? typed.toUpperCase().charCodeAt(0) : KEYS[code].keyCode,
     autoRepeat: repeat,
+    modifiers: game.modifiers,
   });
 }
 
 // WebDriver's keys are typed characters, whose code the driver takes from a US layout; a key sent down again while
 // down is an auto-repeat (Firefox).
 async function bidiKey(game, type, code) {
-  await (type === 'keyDown' ? game.page.keyboard.down(code) : game.page.keyboard.up(code));
+  const { keyboard } = game.top ?? game.page;
+  await (type === 'keyDown' ? keyboard.down(code) : keyboard.up(code));
 }
 
 // Chromium's touch points, all of them at each change, as the DevTools protocol takes them.
@@ -58,7 +77,8 @@ async function chromiumTouch(game, type, points) {
 async function bidiTouch(game, type, points, id) {
   game.fingers ??= new Map();
   const { x, y } = points.find((p) => p.id === id);
-  if (type === 'touchStart') game.fingers.set(id, await game.page.touchscreen.touchStart(x, y));
+  const { touchscreen } = game.top ?? game.page;
+  if (type === 'touchStart') game.fingers.set(id, await touchscreen.touchStart(x, y));
   else if (type === 'touchMove') await game.fingers.get(id).move(x, y);
   else {
     await game.fingers.get(id).end();
@@ -131,7 +151,13 @@ const PROBLEM_LOG = () => {
 };
 
 const script = (fns) => fns.map((fn) => `<script>(${fn})();</script>`).join('');
-const inject = (html, fns) => html.replace(/<head>/i, (head) => `${head}${script(fns)}`);
+// Before anything of the page's own, its policy too: a policy in a meta element binds only what follows it.
+function inject(html, fns) {
+  const head = /<head(\s[^>]*)?>/i.exec(html);
+  if (!head) throw new Error("the test's scripts go after the page's <head>, which it lacks");
+  const at = head.index + head[0].length;
+  return `${html.slice(0, at)}${script(fns)}${html.slice(at)}`;
+}
 
 // Classic WebDriver has no script that runs before the page's own: the page reaches WebKit through a proxy that puts
 // them first in every HTML answer. A server that stopped answering shows as a lost connection, as it would without
@@ -161,6 +187,18 @@ function proxy(target, scripts, problems) {
   });
   server.unref();
   return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+// Polls `poll` until it gives a true value, and returns that; fails once `timeout` milliseconds have passed, as
+// puppeteer's waitForFunction does, rather than wait for ever for something that never comes.
+export async function waitFor(poll, { polling = 20, timeout = 30000, what = 'the page' } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await poll();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`waited ${timeout} ms for ${what} in vain`);
+    await new Promise((done) => setTimeout(done, polling));
+  }
 }
 
 // The value of a function run in the page with JSON arguments; its promise awaited.
@@ -227,13 +265,7 @@ function webkitPage(browser) {
       await driver.navigate().refresh();
     },
     evaluate: async (fn, ...args) => run(await session(), fn, args),
-    async waitForFunction(fn, { polling = 20 } = {}, ...args) {
-      for (;;) {
-        const value = await run(driver, fn, args);
-        if (value) return value;
-        await new Promise((done) => setTimeout(done, polling));
-      }
-    },
+    waitForFunction: (fn, options, ...args) => waitFor(() => run(driver, fn, args), options),
     // The whole document, as puppeteer's: the driver's page source leaves out what follows the root element.
     async content() {
       return run(driver, () => [...document.childNodes].map((node) => new XMLSerializer().serializeToString(node)).join(''), []);
@@ -242,7 +274,8 @@ function webkitPage(browser) {
       return Buffer.from(await driver.takeScreenshot(), 'base64');
     },
     async problems() {
-      const inPage = driver ? await run(driver, () => window.vimbraProblems ?? [], []) : [];
+      const inPage = driver ? await run(driver, () => window.vimbraProblems, []) : [];
+      if (!inPage) throw new Error("the test's scripts did not run in the page: its problems would go unseen");
       return [...problems, ...inPage];
     },
     async keys(actions) {
@@ -263,7 +296,7 @@ function webkitPage(browser) {
 // WebKit's keys: WebKitGTK sends a key only once while it is down, so there are no auto-repeats.
 async function webkitKey(game, type, code) {
   const value = KEYS[code].webdriver ?? KEYS[code].key;
-  await game.page.keys([{ type, value }]);
+  await (game.top ?? game.page).keys([{ type, value }]);
 }
 
 // One Xvfb for the life of a launch, and a WebKitWebDriver per page: it drives one session at a time.
@@ -286,8 +319,10 @@ async function webkitLaunch() {
       stdio: 'ignore',
     });
     const url = `http://127.0.0.1:${port}`;
-    while (!(await fetch(`${url}/status`).then((r) => r.ok, () => false)))
-      await new Promise((done) => setTimeout(done, 50));
+    await waitFor(() => fetch(`${url}/status`).then((r) => r.ok, () => false), {
+      polling: 50,
+      what: `WebKitWebDriver answering on port ${port}`,
+    });
     const driver = await new Builder()
       .usingServer(url)
       .withCapabilities({

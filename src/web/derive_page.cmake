@@ -1,0 +1,54 @@
+# Writes the site's page (cmake -DIN=index.html -DOUT=SITE/index.html -P derive_page.cmake): its
+# Content-Security-Policy allows each of the page's inline scripts and styles by its SHA-256 hash, so that no other
+# inline code runs, and the page needs no rewriting when one of them changes.
+file(READ ${IN} page)
+
+set(BASE64 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+
+# The hash of `text` as the policy names it: 'sha256-' and the 32 bytes in base64, from the hex CMake gives, three
+# bytes (four characters) at a time, the last two bytes padded.
+function(policy_hash text out)
+  string(SHA256 hex "${text}")
+  set(b64 "")
+  foreach(at RANGE 0 60 6)
+    string(SUBSTRING ${hex} ${at} 6 group)
+    string(LENGTH ${group} digits)
+    math(EXPR bits "(0x${group}) << (24 - 4 * ${digits})")
+    math(EXPR characters "(4 * ${digits} + 5) / 6")
+    foreach(shift 18 12 6 0)
+      if(characters GREATER 0)
+        math(EXPR index "(${bits} >> ${shift}) & 63")
+        string(SUBSTRING ${BASE64} ${index} 1 character)
+        string(APPEND b64 ${character})
+        math(EXPR characters "${characters} - 1")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "'sha256-${b64}='" PARENT_SCOPE)
+endfunction()
+
+# The hashes of what stands between each `<TAG>` (without attributes) and its `</TAG>`.
+function(inline_hashes tag out)
+  set(rest "${page}")
+  set(hashes "")
+  string(FIND "${rest}" "<${tag}>" open)
+  while(open GREATER_EQUAL 0)
+    string(LENGTH "<${tag}>" skip)
+    math(EXPR start "${open} + ${skip}")
+    string(SUBSTRING "${rest}" ${start} -1 rest)
+    string(FIND "${rest}" "</${tag}>" close)
+    string(SUBSTRING "${rest}" 0 ${close} body)
+    policy_hash("${body}" hash)
+    string(APPEND hashes " ${hash}")
+    string(SUBSTRING "${rest}" ${close} -1 rest)
+    string(FIND "${rest}" "<${tag}>" open)
+  endwhile()
+  string(STRIP "${hashes}" hashes)
+  set(${out} "${hashes}" PARENT_SCOPE)
+endfunction()
+
+inline_hashes(script scripts)
+inline_hashes(style styles)
+string(REPLACE "@INLINE_SCRIPTS@" "${scripts}" page "${page}")
+string(REPLACE "@INLINE_STYLES@" "${styles}" page "${page}")
+file(WRITE ${OUT} "${page}")
