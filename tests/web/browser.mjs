@@ -127,8 +127,9 @@ const TEST_PADS = () => {
 
 // Opens the game; with `stepped`, frames run only when the test steps them; `viewport` as puppeteer's setViewport
 // takes it; `init` runs before the page's own scripts; with `pads`, the test's own controllers stand in for the
-// browser's. Collects console errors and failed requests in `problems`.
-export async function openGame(browser, url, { stepped = true, viewport, init, pads = false } = {}) {
+// browser's; with `inFrame`, `url` is a page that shows the game in its one frame, whose scripts run in both. Collects
+// console errors and failed requests in `problems`. The game's page is `page`, the top one `top`.
+export async function openGame(browser, url, { stepped = true, viewport, init, pads = false, inFrame = false } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   await page.evaluateOnNewDocument(REFUSALS);
@@ -146,9 +147,10 @@ export async function openGame(browser, url, { stepped = true, viewport, init, p
   });
   if (stepped) await page.evaluateOnNewDocument(STEPPED_FRAMES);
   await page.goto(url, { waitUntil: 'load' });
-  if (stepped) await page.waitForFunction(() => window.vimbraPending() > 0, { polling: 20 });
+  const game = inFrame ? await (page.frame?.() ?? page.waitForFrame((frame) => frame.parentFrame() !== null)) : page;
+  if (stepped) await game.waitForFunction(() => window.vimbraPending?.() > 0, { polling: 20 });
   const client = engine.can.devtools ? await page.createCDPSession() : null;
-  return { page, client, problems };
+  return { page: game, top: page, client, problems };
 }
 
 const SWIPES = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };
@@ -195,8 +197,10 @@ export function session(game) {
     const seen = await page.evaluate(() => window.vimbraTouches.length);
     await engine.touch(game, type, touchPoints, id);
     if (!wait) return;
+    // Sent in the top page's pixels, seen in those of the game's frame, at `offset` in it.
     const { x, y } = touchPoints.find((p) => p.id === id);
-    const change = `${type.toLowerCase()} ${Math.round(x)} ${Math.round(y)}`;
+    const [left, top] = game.offset ?? [0, 0];
+    const change = `${type.toLowerCase()} ${Math.round(x - left)} ${Math.round(y - top)}`;
     const delivered = (from, c) => window.vimbraTouches.slice(from).includes(c);
     await page.waitForFunction(delivered, { polling: 10 }, seen, change);
   };

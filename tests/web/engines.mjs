@@ -62,10 +62,11 @@ async function chromiumKey(game, type, code, { key, repeat = false } = {}) {
 }
 
 // WebDriver's keys are typed characters, whose code the driver takes from a US layout; a key sent down again while
-// down is an auto-repeat (Firefox).
+// down is an auto-repeat (Firefox). Puppeteer takes the code's name for the others.
 async function bidiKey(game, type, code) {
   const { keyboard } = game.top ?? game.page;
-  await (type === 'keyDown' ? keyboard.down(code) : keyboard.up(code));
+  const key = KEYS[code].webdriver ?? code;
+  await (type === 'keyDown' ? keyboard.down(key) : keyboard.up(key));
 }
 
 // Chromium's touch points, all of them at each change, as the DevTools protocol takes them.
@@ -277,6 +278,34 @@ function webkitPage(browser) {
       const inPage = driver ? await run(driver, () => window.vimbraProblems, []) : [];
       if (!inPage) throw new Error("the test's scripts did not run in the page: its problems would go unseen");
       return [...problems, ...inPage];
+    },
+    // The page's frame, for the scripts run in it: WebDriver runs each there and comes back.
+    frame() {
+      const inFrame = async (fn, args) => {
+        await driver.switchTo().frame(0);
+        try {
+          return await run(driver, fn, args);
+        } finally {
+          await driver.switchTo().defaultContent();
+        }
+      };
+      return {
+        evaluate: (fn, ...args) => inFrame(fn, args),
+        waitForFunction: (fn, options, ...args) => waitFor(() => inFrame(fn, args), options),
+        async problems() {
+          const inPage = await inFrame(() => window.vimbraProblems, []);
+          if (!inPage) throw new Error("the test's scripts did not run in the frame: its problems would go unseen");
+          return [...problems, ...inPage];
+        },
+      };
+    },
+    mouse: {
+      async click(x, y) {
+        const at = { x: Math.round(x), y: Math.round(y) };
+        // Back at the top for certain: after a script in the frame, WebKitGTK's driver misses with the pointer.
+        await driver.switchTo().window(await driver.getWindowHandle());
+        await driver.actions({ async: true }).move(at).press().release().perform();
+      },
     },
     async keys(actions) {
       await driver.execute(new Command(Name.ACTIONS).setParameter('actions', [{ type: 'key', id: 'keyboard', actions }]));
