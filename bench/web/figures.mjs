@@ -1,7 +1,7 @@
 // The web build's performance figures, in the engine of VIMBRA_ENGINE as the tests take it (chromium, the
-// default; firefox; webkit): `node bench/web/figures.mjs SITE_DIR [ROUNDS]`, with the floor page's program beside the
-// site in SITE_DIR/../floor-site (the web preset builds both; the drivers come from `npm ci` in tests/web, whose
-// harness this shares).
+// default; firefox; webkit): `node --import ./tests/web/modules.mjs bench/web/figures.mjs SITE_DIR [ROUNDS]`, with
+// the floor page's program beside the site in SITE_DIR/../floor-site (the web preset builds both; the drivers come
+// from the web preset's `web_modules` test, and the harness is the tests').
 // Figures, not tests: nothing here runs in the test command, so a noisy machine cannot fail it.
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
