@@ -41,6 +41,24 @@ async function served(dir = WEB_DIR, port = 0) {
   };
 }
 
+test("the page's policy: only the site's own files, inline code by hash, no JavaScript made from text", () => {
+  const page = readFileSync(join(WEB_DIR, 'index.html'), 'utf8');
+  const [meta, policy] = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(page);
+  assert.ok(page.indexOf(meta) < page.indexOf('<script'), 'the policy binds only what follows it');
+  const directives = Object.fromEntries(policy.split(';').map((d) => d.trim().split(/\s+/)).map(([n, ...v]) => [n, v]));
+  const hashes = (name) => directives[name].filter((value) => value.startsWith("'sha256-"));
+  const others = (name) => directives[name].filter((value) => !value.startsWith("'sha256-"));
+  assert.deepEqual(directives['default-src'], ["'self'"]);
+  assert.deepEqual(others('script-src'), ["'self'", "'wasm-unsafe-eval'"]);
+  // One hash for each inline script and style; that they are right, the pages' refusals show (browser.mjs).
+  assert.equal(hashes('script-src').length, page.match(/<script>/g).length);
+  assert.equal(hashes('style-src').length, page.match(/<style>/g).length);
+  for (const name of ['style-src', 'img-src', 'worker-src', 'manifest-src', 'connect-src'])
+    assert.deepEqual(others(name), ["'self'"], name);
+  assert.deepEqual([directives['object-src'], directives['base-uri']], [["'none'"], ["'none'"]]);
+  assert.doesNotMatch(readFileSync(join(WEB_DIR, 'vimbra.js'), 'utf8'), /\beval\(|new Function/);
+});
+
 // Resolves once the page's worker is the active one and has taken over its cache.
 const workerActivated = (page) =>
   page.waitForFunction(
