@@ -163,7 +163,8 @@ bool poll(double seconds, Done&& done) {
 int wait_child(pid_t pid);
 // Waits until the game has taken its window's events `frames` times more: each time it answers a ping of the
 // window manager's, which SDL (and Wine) does where the game takes a frame's events. What the game does with an
-// event sent before, it has done in a frame that has since ended.
+// event sent before, it has done in a frame that has since ended. A frame may take its events more than once; a
+// ping goes only when the last is answered, so that each is most likely a frame of its own.
 void wait_for_frames(const XServer& server, const Game& game, int frames);
 
 }  // namespace e2e

@@ -120,13 +120,14 @@ Image wait_for_picture(Picture&& picture, double seconds, const std::string& wha
 
 // A wait's test that holds once the player stands still, at the same place in two pictures in a row, and `there`
 // holds for it. A wait of fixed length would race the game's clock, which a busy machine lets run ahead of the keys
-// or fall behind them.
+// or fall behind them. The player's place is known only where its mouth shows which way it faces.
 template <typename There>
 auto halted_where(There there) {
     return [there, last = Player{}](const Image& i) mutable {
         const Player p = find_player(i);
         const Player before = std::exchange(last, p);
-        return p.seen && before.seen && p.x == before.x && p.y == before.y && there(p);
+        const auto placed = [](const Player& q) { return q.seen && std::string(q.facing) != "none"; };
+        return placed(p) && placed(before) && p.x == before.x && p.y == before.y && there(p);
     };
 }
 inline auto halted_anywhere() {

@@ -55,7 +55,8 @@ int score_shown(const Image& image) {
 std::string toward(vimbra::PathTile from, vimbra::PathTile to) {
     const vimbra::Search ways = vimbra::search_from(vimbra::build_grid(), to);
     for (const vimbra::TileStep& step : vimbra::TILE_STEPS)
-        if (ways.at({from.c + step.dc, from.r + step.dr}) < ways.at(from)) return std::string(vimbra::key_name(step.key));
+        if (ways.at({from.c + step.dc, from.r + step.dr}) < ways.at(from))
+            return std::string(vimbra::key_name(step.key));
     return "";
 }
 
@@ -291,10 +292,10 @@ TEST_P(Steering, KeysSteerAndTheMouthFacesTravel) {
         const char* key = steering[k];
         const Halt& halt = STEERING_HALTS[k];
         key_down(server, key);
-        // Until the player halts where this key's way ends; one that halts anywhere else fails the checks below once
-        // the time is up.
-        const Player player = find_player(wait_for(10, std::string("the halt facing ") + halt.facing,
-                                                   halted_where([&halt](const Player& p) { return halted_at(p, halt); })));
+        // Until the player halts where this key's way ends; one that halts anywhere else fails the wait.
+        const Player player =
+            find_player(wait_for(10, std::string("the halt facing ") + halt.facing,
+                                 halted_where([&halt](const Player& p) { return halted_at(p, halt); })));
         key_up(server, key);
         ASSERT_TRUE(player.seen) << key;
         EXPECT_STREQ(player.facing, halt.facing) << key;
@@ -334,14 +335,14 @@ TEST_P(OnDesktop, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
     EXPECT_GT(find_colour(caught, WHITE, {0, 222, WINDOW.width, 246}).count, 200) << "white prompt";
 
     const Image a = settled_picture();
-    sleep_for(Seconds(1));
+    wait_for_frames(server, game, 60);
     const Image b = picture();
     EXPECT_TRUE(a == b) << "the scene is frozen";
     EXPECT_TRUE(defeat_shown(b)) << "a held R does not restart";
 
     key_up(server, "r");
     // Frames that have taken the release, not a time that a busy machine may spend before the game sees it.
-    wait_for_frames(server, game, 2);
+    wait_for_frames(server, game, 3);
     EXPECT_TRUE(defeat_shown(picture())) << "releasing R does not restart";
 
     key_tap(server, "r");
@@ -366,10 +367,9 @@ TEST_F(Scenario, LosingFocusReleasesHeldKeys) {
     hold_s_toward_the_column_5_opening();
     steal_focus(server);  // before the player reaches the opening
     // Until it turns, or halts at the wall of column 9 past both openings.
-    const Player player = find_player(
-        wait_for(10, "a turn, or the halt at the end of row 1", halted_where([](const Player& p) {
-                     return std::string(p.facing) != "right" || p.x > ROW_1_HALT - SLACK;
-                 })));
+    const Player player = find_player(wait_for(
+        10, "a turn, or the halt at the end of row 1",
+        halted_where([](const Player& p) { return std::string(p.facing) != "right" || p.x > ROW_1_HALT - SLACK; })));
     key_up(server, "s");
     ASSERT_TRUE(player.seen);
     EXPECT_STREQ(player.facing, "right") << "kept its direction, never turned down";

@@ -420,9 +420,10 @@ TEST_P(Steering, AKeyHeldTurnsThePlayerUntilItHaltsAndIsLetGo) {
 
 // The player waits with S held against the wall below row 3, where S took it down the column below the row-1 halt;
 // the window loses the keyboard's focus, when sway shows another workspace, and S is let go while the game cannot
-// see it. Shown again, D sets the player running right: it must run along row 3 past the opening below column 11 to
-// the row's end, its S released by the focus's loss. The player stands still whenever a key is sent, so neither a
-// late key nor any timing of sway's decides the outcome.
+// see it. Shown again, D sets the player running right: it must run along row 3 past the opening below column 11,
+// its S released by the focus's loss. The player stands still whenever a key is sent, so neither a late key nor any
+// timing of sway's decides the outcome. (At the row's end the chaser, come up that opening behind it, soon catches
+// it: the check is the run past the opening.)
 TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
     start(GetParam().scale, game_binary(), false);
     const auto at = [](const char* side, double x, double y) {
@@ -438,13 +439,10 @@ TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
     send_key(keyboard, "up", KEY_S);
     swaymsg(sway, "workspace 1");
     send_key(keyboard, "down", KEY_D);
-    wait_for(5, "the player running right", facing_past("right", 0));
+    // Kept its direction, never turned down: past the opening below column 11, along the wall below row 3.
+    const Player player = find_player(
+        wait_for(10, "the player running right past the opening below column 11", facing_past("right", 12 * 32)));
     send_key(keyboard, "up", KEY_D);
-
-    const Player player = find_player(wait_for(10, "a halt", halted_anywhere()));
-    EXPECT_STREQ(player.facing, "right") << "kept its direction, never turned down";
-    // Past the opening below column 11, up to the wall of column 16, along the wall below row 3.
-    EXPECT_NEAR(player.x, halted_short_of(16 * 32, +1), SLACK);
     EXPECT_NEAR(player.y, ROW_3_BOTTOM, SLACK);
 }
 
