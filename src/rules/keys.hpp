@@ -24,25 +24,6 @@ constexpr bool covers_every_key(const std::array<Row, N>& table) {
     return covers_in_order(table, &Row::key);
 }
 
-// Each key's short name, which scripts and traces write.
-struct KeyName {
-    Key key;
-    std::string_view name;
-};
-
-constexpr auto KEY_NAMES = std::to_array<KeyName>({
-    {Key::Up, "Up"},
-    {Key::Down, "Down"},
-    {Key::Left, "Left"},
-    {Key::Right, "Right"},
-    {Key::W, "W"},
-    {Key::A, "A"},
-    {Key::S, "S"},
-    {Key::D, "D"},
-    {Key::R, "R"},
-});
-static_assert(covers_every_key(KEY_NAMES));
-
 // The key of a table's first row whose `column` is `value`, if any: a key by one of its names.
 template <typename Row, std::size_t N, typename Value>
 constexpr std::optional<Key> key_where(const std::array<Row, N>& table, Value Row::*column, const Value& value) {
@@ -50,9 +31,6 @@ constexpr std::optional<Key> key_where(const std::array<Row, N>& table, Value Ro
         if (row.*column == value) return row.key;
     return std::nullopt;
 }
-
-// The game's key whose short name is `name`, if any.
-constexpr std::optional<Key> key_named(std::string_view name) { return key_where(KEY_NAMES, &KeyName::name, name); }
 
 // The four directions: the arrow and the letter key that steer each way, and its unit vector on the screen, whose
 // y grows downward. The order is the steering's: when keys of several directions are held, the first row wins.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,10 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int FIRST_FRAME_PROBE = 64;  // pixels each way, in the window's top-left and bottom-right corners
 
-void require(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what);
-}
-
 std::vector<std::string> environment_with_display(const std::string& display) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
@@ -46,9 +43,7 @@ std::vector<std::string> environment_with_display(const std::string& display) {
 int ignore_x_errors(::Display*, XErrorEvent*) { return 0; }
 
 void run_tool(const XServer& server, const std::vector<std::string>& argv) {
-    const pid_t pid = spawn(argv, environment_with_display(server.display), "");
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = wait_child(spawn(argv, environment_with_display(server.display), ""));
     require(WIFEXITED(status) && WEXITSTATUS(status) == 0, argv[0] + " failed");
 }
 
@@ -223,14 +218,14 @@ void set_keyboard_layout(const XServer& server, const std::string& layout) {
 void stop_x_server(XServer& server) {
     if (server.settings_manager > 0) {
         kill(server.settings_manager, SIGTERM);
-        waitpid(server.settings_manager, nullptr, 0);
+        wait_child(server.settings_manager);
     }
     server.settings_manager = -1;
     if (server.x != nullptr) XCloseDisplay(server.x);
     server.x = nullptr;
     if (server.pid > 0) {
         kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
+        wait_child(server.pid);
     }
     server.pid = -1;
 }
@@ -302,7 +297,7 @@ std::optional<int> wait_exit(Game& game, Seconds timeout) {
 void kill_game(Game& game) {
     if (game.pid <= 0) return;
     kill(game.pid, SIGKILL);
-    waitpid(game.pid, nullptr, 0);
+    wait_child(game.pid);
     game.pid = -1;
 }
 
@@ -375,7 +370,8 @@ std::optional<Image> try_screenshot(const XServer& server, const Game& game) {
 
 void save_png(const Image& image, const std::string& name) {
     const std::string path = artifact_path(name);
-    stbi_write_png(path.c_str(), image.width, image.height, 3, image.pixels.data(), image.width * 3);
+    require(stbi_write_png(path.c_str(), image.width, image.height, 3, image.pixels.data(), image.width * 3) != 0,
+            "cannot write " + path);
 }
 
 bool is_colour(Rgb p, Rgb c, int tolerance) {
@@ -409,5 +405,49 @@ long status_kib(pid_t pid, const std::string& field) {
 double elapsed(const Game& game) { return Seconds(Clock::now() - game.started).count(); }
 
 void sleep_for(Seconds s) { std::this_thread::sleep_for(s); }
+
+void require(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+int wait_child(pid_t pid) {
+    int status = 0;
+    pid_t done = -1;
+    do done = waitpid(pid, &status, 0);
+    while (done < 0 && errno == EINTR);
+    return done == pid ? status : -1;
+}
+
+void wait_for_frames(const XServer& server, const Game& game, int frames) {
+    ::Display* x = server.x;
+    const Window root = DefaultRootWindow(x);
+    const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False), ping = XInternAtom(x, "_NET_WM_PING", False);
+    // The answer goes to the root window, to the clients that watch its children.
+    XSelectInput(x, root, SubstructureNotifyMask);
+    for (long frame = 1; frame <= frames; ++frame) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = game.window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(ping);
+        event.xclient.data.l[1] = frame;  // the ping's time stamp, which the answer carries back
+        event.xclient.data.l[2] = static_cast<long>(game.window);
+        XSendEvent(x, game.window, False, NoEventMask, &event);
+        XFlush(x);
+        const bool answered = poll(EXIT_PATIENCE.count(), [&] {
+            while (XPending(x) > 0) {
+                XEvent reply;
+                XNextEvent(x, &reply);
+                if (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                    static_cast<Atom>(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == frame)
+                    return true;
+            }
+            return false;
+        });
+        require(answered, "the game took no events for " + std::to_string(EXIT_PATIENCE.count()) + " s");
+    }
+    XSelectInput(x, root, NoEventMask);
+}
 
 }  // namespace e2e

@@ -146,4 +146,25 @@ long status_kib(pid_t pid, const std::string& field);
 double elapsed(const Game& game);
 void sleep_for(Seconds s);
 
+// Throws with `what` unless `ok`: for the set-up a test cannot go on without.
+void require(bool ok, const std::string& what);
+// Polls `done` every few milliseconds until it holds or `seconds` pass; whether it held.
+template <typename Done>
+bool poll(double seconds, Done&& done) {
+    const auto deadline = std::chrono::steady_clock::now() + Seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        sleep_for(Seconds(0.02));
+    }
+    return true;
+}
+// Waits for a child process to end, through interruptions by signals; its status as waitpid gives it, or -1 (which
+// reads as no exit) if there is no such child.
+int wait_child(pid_t pid);
+// Waits until the game has taken its window's events `frames` times more: each time it answers a ping of the
+// window manager's, which SDL (and Wine) does where the game takes a frame's events. What the game does with an
+// event sent before, it has done in a frame that has since ended. A frame may take its events more than once; a
+// ping goes only when the last is answered, so that each is most likely a frame of its own.
+void wait_for_frames(const XServer& server, const Game& game, int frames);
+
 }  // namespace e2e

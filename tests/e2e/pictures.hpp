@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <cstdlib>
 #include <stdexcept>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/frame.hpp"
@@ -76,9 +78,68 @@ constexpr std::array<Halt, 4> STEERING_HALTS{{
     {"right", 181, 181},
 }};
 
+// The centre of a player that ran toward a wall along an axis (+1 toward growing coordinates) until it halted: a
+// pixel short of touching the wall's edge.
+constexpr double halted_short_of(double wall_edge, int toward) {
+    return wall_edge - toward * (static_cast<double>(vimbra::HITBOX_HALF) + 1);
+}
+// Where the player, running right along row 1 with no key held, halts: before the wall of column 9, over the
+// opening below column 8.
+constexpr double ROW_1_HALT = halted_short_of(9 * 32, +1);
+
 inline bool halted_at(const Player& p, const Halt& halt) {
     return p.seen && std::string(p.facing) == halt.facing && std::abs(p.y - halt.y) <= SLACK &&
            (std::isnan(halt.x) || std::abs(p.x - halt.x) <= SLACK);
+}
+
+// What a picture shows of the player, for a failure's message.
+inline std::string player_shown(const Image& image) {
+    const Player p = find_player(image);
+    if (!p.seen) return "no player";
+    std::ostringstream text;
+    text << "the player at " << p.x << ", " << p.y << " facing " << p.facing;
+    return text.str();
+}
+
+// Takes pictures with `picture` until `done` holds for one, and returns that one. What a test waits for must
+// come: after `seconds` the wait fails the test, naming what it waited for and what the last picture showed.
+template <typename Picture, typename Done>
+Image wait_for_picture(Picture&& picture, double seconds, const std::string& what, Done&& done) {
+    const auto deadline = std::chrono::steady_clock::now() + Seconds(seconds);
+    for (;;) {
+        Image image = picture();
+        if (done(image)) return image;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::ostringstream text;
+            text << "waited " << seconds << " s for " << what << "; the last picture shows " << player_shown(image);
+            throw std::runtime_error(text.str());
+        }
+        sleep_for(Seconds(0.05));
+    }
+}
+
+// A wait's test that holds once the player stands still, at the same place in two pictures in a row, and `there`
+// holds for it. A wait of fixed length would race the game's clock, which a busy machine lets run ahead of the keys
+// or fall behind them. The player's place is known only where its mouth shows which way it faces.
+template <typename There>
+auto halted_where(There there) {
+    return [there, last = Player{}](const Image& i) mutable {
+        const Player p = find_player(i);
+        const Player before = std::exchange(last, p);
+        const auto placed = [](const Player& q) { return q.seen && std::string(q.facing) != "none"; };
+        return placed(p) && placed(before) && p.x == before.x && p.y == before.y && there(p);
+    };
+}
+inline auto halted_anywhere() {
+    return halted_where([](const Player&) { return true; });
+}
+
+// A wait's test for the player seen facing `side` past x.
+inline auto facing_past(const char* side, double past_x) {
+    return [side, past_x](const Image& i) {
+        const Player p = find_player(i);
+        return p.seen && std::string(p.facing) == side && p.x > past_x;
+    };
 }
 
 // The chaser's centre: the red body spans y - 13.88 to y + 7.88, so its centroid sits a little above.
@@ -112,7 +173,7 @@ inline bool rows_as_rendered(const Image& image, const vimbra::DrawList& list, i
     return true;
 }
 
-// The durations of the frames a game with a frame log played (bench/timed_game.cpp), from what it wrote on
+// The durations of the frames a game with a frame log played (timed_game/), from what it wrote on
 // standard error when its window closed: the second frame's first, since the first always has 1/60 s.
 inline std::vector<float> logged_durations(const std::string& log) {
     std::istringstream in(log);
@@ -141,7 +202,7 @@ inline Image logical_picture(const Image& window, int factor) {
     return picture;
 }
 
-// The game with a log of its frame durations (bench/timed_game.cpp): the game's own shell and frame procedure, and
+// The game with a log of its frame durations (timed_game/): the game's own shell and frame procedure, and
 // the log the game itself never writes. CTest names it in VIMBRA_TIMED_GAME.
 inline std::string timed_game_binary() {
     const char* binary = std::getenv("VIMBRA_TIMED_GAME");

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "game/frame.hpp"
+#include "autopilot.hpp"
+#include "frame_line.hpp"
 #include "named_case.hpp"
 #include "pictures.hpp"
 #include "raster/offscreen.hpp"
@@ -33,8 +35,6 @@ bool pellet_seen(const Image& image, std::size_t column, std::size_t row) {
 }
 // At a capture the chaser covers the tiles it stands on, up to two, and the player at most two more.
 constexpr int COVERED_PELLETS = 4;
-// Where the player, running right along row 1 with no key held, halts: before the wall of column 9.
-constexpr double ROW_1_HALT = 9 * 32 - vimbra::HITBOX_HALF - 1;
 
 // The score the top line of a 1x window shows: the one whose line the game's own rasteriser paints the same; -1
 // for none.
@@ -50,33 +50,13 @@ int score_shown(const Image& image) {
     return -1;
 }
 
-// The arrow key of the first step of a shortest way through the maze from one tile to another; none if they are the
-// same tile.
-std::string toward(std::size_t column, std::size_t row, std::size_t to_column, std::size_t to_row) {
-    const vimbra::TileGrid grid = vimbra::build_grid();
-    constexpr int UNREACHED = -1;
-    std::array<std::array<int, vimbra::MAZE_COLUMNS>, vimbra::MAZE_ROWS> steps{};
-    for (auto& r : steps) r.fill(UNREACHED);
-    struct Step {
-        int dx, dy;
-        const char* key;
-    } const moves[] = {{0, -1, "Up"}, {0, 1, "Down"}, {-1, 0, "Left"}, {1, 0, "Right"}};
-    // Steps to the target from every tile, counted outward from it; the walls that border the maze end every way.
-    std::vector<std::pair<std::size_t, std::size_t>> front{{to_column, to_row}};
-    steps[to_row][to_column] = 0;
-    for (std::size_t k = 0; k < front.size(); ++k) {
-        const auto [c, r] = front[k];
-        for (const Step& m : moves) {
-            const std::size_t nc = c + static_cast<std::size_t>(m.dx), nr = r + static_cast<std::size_t>(m.dy);
-            if (grid.rows[nr][nc] == vimbra::WALL || steps[nr][nc] != UNREACHED) continue;
-            steps[nr][nc] = steps[r][c] + 1;
-            front.emplace_back(nc, nr);
-        }
-    }
-    for (const Step& m : moves) {
-        const std::size_t nc = column + static_cast<std::size_t>(m.dx), nr = row + static_cast<std::size_t>(m.dy);
-        if (steps[nr][nc] != UNREACHED && steps[nr][nc] < steps[row][column]) return m.key;
-    }
+// The arrow key of the first step of a shortest way through the maze from one tile to another, by its X keysym name
+// (the arrows' short names are theirs); none if they are the same tile.
+std::string toward(vimbra::PathTile from, vimbra::PathTile to) {
+    const vimbra::Search ways = vimbra::search_from(vimbra::build_grid(), to);
+    for (const vimbra::TileStep& step : vimbra::TILE_STEPS)
+        if (ways.at({from.c + step.dc, from.r + step.dr}) < ways.at(from))
+            return std::string(vimbra::key_name(step.key));
     return "";
 }
 
@@ -119,52 +99,26 @@ class Scenario : public ::testing::Test {
         return logical_picture(window, factor);
     }
 
-    // Polls pictures until `done` holds or the time runs out; returns the last one.
+    // The first picture for which `done` holds; the test fails if none comes within `seconds`.
     template <typename Done>
-    Image wait_for(double seconds, Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        Image image = picture();
-        while (!done(image) && std::chrono::steady_clock::now() < deadline) {
-            sleep_for(Seconds(0.05));
-            image = picture();
-        }
-        return image;
+    Image wait_for(double seconds, const std::string& what, Done&& done) {
+        return wait_for_picture([this] { return picture(); }, seconds, what, done);
     }
 
     // A picture the game shows for a while: the same in two screenshots in a row. A screenshot taken
     // while the game sends a frame to the window may hold parts of two frames.
     Image settled_picture() {
         Image last = picture();
-        return wait_for(5, [&last](const Image& i) { return std::exchange(last, i) == i; });
-    }
-
-    // Polls pictures until the player stands still, at the same place in two pictures in a row, and `there`
-    // holds for it, or the time runs out; returns the last picture. A wait of fixed length would race the game's
-    // clock, which a busy machine lets run ahead of the keys or fall behind them.
-    template <typename There>
-    Image wait_for_halt(double seconds, There there) {
-        Player last;
-        return wait_for(seconds, [&](const Image& i) {
-            const Player p = find_player(i);
-            const bool still = p.seen && last.seen && p.x == last.x && p.y == last.y;
-            last = p;
-            return still && there(p);
-        });
+        return wait_for(5, "a picture that stays", [&last](const Image& i) { return std::exchange(last, i) == i; });
     }
 
     // Brings the player, as it runs along row 1, down against the wall below the row and on to the right with S held,
     // which the opening below column 5 then takes. Each key waits for the pictures to show what the last one did, so
     // that nothing races the game's clock but the last step: from the hold of S to that opening is most of a second.
     void hold_s_toward_the_column_5_opening() {
-        const auto facing = [](const char* side, double past_x) {
-            return [side, past_x](const Image& i) {
-                const Player p = find_player(i);
-                return p.seen && std::string(p.facing) == side && p.x > past_x;
-            };
-        };
-        wait_for(5, facing("right", 2 * 32));  // past the opening below column 1
+        wait_for(5, "the player past the opening below column 1", facing_past("right", 2 * 32));
         key_down(server, "s");
-        wait_for(5, facing("down", 0));
+        wait_for(5, "the player facing down", facing_past("down", 0));
         key_switch(server, "s", "d");
         // From here the player has most of a second to the opening: S follows as soon as the rows of row 1 show the
         // turn, read alone and without a pause between reads.
@@ -189,10 +143,9 @@ class Scenario : public ::testing::Test {
             const Blob player = find_colour(image, YELLOW);
             const Blob chaser = find_chaser(image);
             if (player.count > 0 && chaser.count > 0) {
-                const std::size_t column = static_cast<std::size_t>(player.x / 32);
-                const std::size_t row = static_cast<std::size_t>(player.y / 32);
-                std::string key = toward(column, row, static_cast<std::size_t>(chaser.x / 32),
-                                         static_cast<std::size_t>((chaser.y + 3) / 32));
+                const int column = static_cast<int>(player.x / 32), row = static_cast<int>(player.y / 32);
+                std::string key =
+                    toward({column, row}, {static_cast<int>(chaser.x / 32), static_cast<int>((chaser.y + 3) / 32)});
                 // A turn into a narrow way needs the player in line with it: a turn taken off its line would halt
                 // the player against the wall beside the opening. Until then, move along toward the tile's centre.
                 const float cx = static_cast<float>(column) * 32 + 16, cy = static_cast<float>(row) * 32 + 16;
@@ -339,10 +292,10 @@ TEST_P(Steering, KeysSteerAndTheMouthFacesTravel) {
         const char* key = steering[k];
         const Halt& halt = STEERING_HALTS[k];
         key_down(server, key);
-        // Until the player halts where this key's way ends; one that halts anywhere else fails the checks below once
-        // the time is up.
+        // Until the player halts where this key's way ends; one that halts anywhere else fails the wait.
         const Player player =
-            find_player(wait_for_halt(10, [&halt](const Player& p) { return halted_at(p, halt); }));
+            find_player(wait_for(10, std::string("the halt facing ") + halt.facing,
+                                 halted_where([&halt](const Player& p) { return halted_at(p, halt); })));
         key_up(server, key);
         ASSERT_TRUE(player.seen) << key;
         EXPECT_STREQ(player.facing, halt.facing) << key;
@@ -362,8 +315,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, Steering,
 TEST_F(Scenario, LetterKeysSteerAndAHeldTurnIsTakenAtTheNextOpening) {
     game = start_game(server);
     hold_s_toward_the_column_5_opening();
-    const Player player =
-        find_player(wait_for_halt(10, [](const Player& p) { return std::string(p.facing) == "down"; }));
+    const Player player = find_player(wait_for(
+        10, "a halt facing down", halted_where([](const Player& p) { return std::string(p.facing) == "down"; })));
     key_up(server, "s");
     ASSERT_TRUE(player.seen);
     EXPECT_STREQ(player.facing, "down");
@@ -382,17 +335,18 @@ TEST_P(OnDesktop, DefeatFreezesTheSceneAndOnlyANewPressOfRRestarts) {
     EXPECT_GT(find_colour(caught, WHITE, {0, 222, WINDOW.width, 246}).count, 200) << "white prompt";
 
     const Image a = settled_picture();
-    sleep_for(Seconds(1));
+    wait_for_frames(server, game, 60);
     const Image b = picture();
     EXPECT_TRUE(a == b) << "the scene is frozen";
     EXPECT_TRUE(defeat_shown(b)) << "a held R does not restart";
 
     key_up(server, "r");
-    sleep_for(Seconds(0.3));
+    // Frames that have taken the release, not a time that a busy machine may spend before the game sees it.
+    wait_for_frames(server, game, 3);
     EXPECT_TRUE(defeat_shown(picture())) << "releasing R does not restart";
 
     key_tap(server, "r");
-    const Image restarted = wait_for(2, [](const Image& i) { return !defeat_shown(i); });
+    const Image restarted = wait_for(2, "a new game", [](const Image& i) { return !defeat_shown(i); });
     ASSERT_FALSE(defeat_shown(restarted));
     const Player player = find_player(restarted);
     ASSERT_TRUE(player.seen);
@@ -413,14 +367,15 @@ TEST_F(Scenario, LosingFocusReleasesHeldKeys) {
     hold_s_toward_the_column_5_opening();
     steal_focus(server);  // before the player reaches the opening
     // Until it turns, or halts at the wall of column 9 past both openings.
-    const Player player = find_player(wait_for_halt(
-        10, [](const Player& p) { return std::string(p.facing) != "right" || p.x > ROW_1_HALT - SLACK; }));
+    const Player player = find_player(wait_for(
+        10, "a turn, or the halt at the end of row 1",
+        halted_where([](const Player& p) { return std::string(p.facing) != "right" || p.x > ROW_1_HALT - SLACK; })));
     key_up(server, "s");
     ASSERT_TRUE(player.seen);
     EXPECT_STREQ(player.facing, "right") << "kept its direction, never turned down";
     // Past the openings below columns 5 and 8, up to the wall of column 9, along the wall below row 1.
     EXPECT_NEAR(player.x, ROW_1_HALT, SLACK);
-    EXPECT_NEAR(player.y, 64 - vimbra::HITBOX_HALF - 1, SLACK);
+    EXPECT_NEAR(player.y, halted_short_of(2 * 32, +1), SLACK);
 }
 
 TEST_F(Scenario, AHiddenWindowPlaysOnAndShowsTheCurrentFrameWhenShownAgain) {
@@ -431,7 +386,7 @@ TEST_F(Scenario, AHiddenWindowPlaysOnAndShowsTheCurrentFrameWhenShownAgain) {
     // the game never clamps a frame's duration, so a busy machine cannot hold it back.
     sleep_for(Seconds((ROW_1_HALT - 48) / vimbra::PLAYER_SPEED + 0.5));
     set_mapped(server, game, true);
-    const Image shown = wait_for(5, [](const Image& i) { return find_player(i).seen; });
+    const Image shown = wait_for(5, "the player", [](const Image& i) { return find_player(i).seen; });
     const Player player = find_player(shown);
     ASSERT_TRUE(player.seen);
     EXPECT_NEAR(player.x, ROW_1_HALT, SLACK) << "it moved on while hidden, and shows where it is now";
@@ -440,7 +395,7 @@ TEST_F(Scenario, AHiddenWindowPlaysOnAndShowsTheCurrentFrameWhenShownAgain) {
 
 TEST_F(Scenario, ClosingTheWindowDuringPlayExitsWithZero) {
     game = start_game(server);
-    wait_for(5, [](const Image& i) { return find_player(i).x > 64; });  // playing, a tile on
+    wait_for(5, "the player a tile on", [](const Image& i) { return find_player(i).x > 64; });
     request_close(server, game);
     EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
 }

@@ -35,21 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void require(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what);
-}
-
-// Polls `done` every few milliseconds until it holds or `seconds` pass; whether it held.
-template <typename Done>
-bool poll(double seconds, Done done) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (Clock::now() >= deadline) return false;
-        sleep_for(Seconds(0.02));
-    }
-    return true;
-}
-
 // A headless sway of its own: its runtime folder holds its sockets, its configuration and the screenshots.
 struct Sway {
     pid_t pid = -1;
@@ -128,7 +113,7 @@ std::string runnable(const Sway& sway, const std::string& program) {
 void stop_sway(Sway& sway) {
     if (sway.pid > 0) {
         kill(sway.pid, SIGTERM);
-        waitpid(sway.pid, nullptr, 0);
+        wait_child(sway.pid);
     }
     sway.pid = -1;
     if (!sway.dir.empty()) std::filesystem::remove_all(sway.dir);
@@ -238,7 +223,7 @@ void send_key(Keyboard& keyboard, const char* state, int code) {
 void close_keyboard(Keyboard& keyboard) {
     if (keyboard.to != nullptr) std::fclose(keyboard.to);
     if (keyboard.from != nullptr) std::fclose(keyboard.from);
-    if (keyboard.pid > 0) waitpid(keyboard.pid, nullptr, 0);
+    if (keyboard.pid > 0) wait_child(keyboard.pid);
     keyboard = {};
 }
 
@@ -299,21 +284,10 @@ class OnSway : public ::testing::Test {
         return logical_picture(image, scale);
     }
 
+    // The first picture for which `done` holds; the test fails if none comes within `seconds`.
     template <typename Done>
-    Image wait_for(double seconds, Done done) {
-        Image image = picture();
-        poll(seconds, [&] { return done(image = picture()); });
-        return image;
-    }
-
-    // The picture once the player has stopped: the same place in two pictures in a row.
-    Image halted_picture(double seconds) {
-        Player last = find_player(picture());
-        return wait_for(seconds, [&last](const Image& i) {
-            const Player p = find_player(i);
-            const Player before = std::exchange(last, p);
-            return p.seen && before.seen && before.x == p.x && before.y == p.y;
-        });
+    Image wait_for(double seconds, const std::string& what, Done&& done) {
+        return wait_for_picture([this] { return picture(); }, seconds, what, done);
     }
 
     void close_window() { swaymsg(sway, "'[pid=" + std::to_string(game.pid) + "]' kill"); }
@@ -402,7 +376,7 @@ TEST_P(AtScale, StartShowsAFixedFloatingWindowWhoseBufferHasTheOutputsScale) {
 // with status 0.
 TEST_P(AtScale, WithNoKeyTheHaltedPlayersPictureIsTheRulesFrameAndClosingExitsWithZero) {
     start(GetParam().scale, timed_game_binary(), false);
-    const Image image = halted_picture(10);
+    const Image image = wait_for(10, "a halt", halted_anywhere());
     close_window();
     ASSERT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
     ASSERT_TRUE(find_player(image).seen);
@@ -435,7 +409,7 @@ TEST_P(Steering, AKeyHeldTurnsThePlayerUntilItHaltsAndIsLetGo) {
         const Halt& halt = STEERING_HALTS[k];
         send_key(keyboard, "down", steering[k]);
         const auto halted = [&halt](const Image& i) { return halted_at(find_player(i), halt); };
-        const Image image = wait_for(5, halted);
+        const Image image = wait_for(5, std::string("the halt facing ") + halt.facing, halted);
         send_key(keyboard, "up", steering[k]);
         const Player player = find_player(image);
         ASSERT_TRUE(player.seen) << halt.facing;
@@ -444,70 +418,32 @@ TEST_P(Steering, AKeyHeldTurnsThePlayerUntilItHaltsAndIsLetGo) {
     }
 }
 
-// The player waits against the wall below row 1 with S held; the window loses the keyboard's focus, when sway shows
-// another workspace, and S is let go while the game cannot see it. Shown again, a tap of D or A, toward an opening
-// below the row, sets the player running: it must run on along row 1 to its end, its S released by the focus's
-// loss. The player stands still while the focus comes and goes, so no timing of sway's decides the outcome. (Where
-// the player first waits depends on how soon the pictures come, slower than on X11: hence either side.)
+// The player waits with S held against the wall below row 3, where S took it down the column below the row-1 halt;
+// the window loses the keyboard's focus, when sway shows another workspace, and S is let go while the game cannot
+// see it. Shown again, D sets the player running right: it must run along row 3 past the opening below column 11,
+// its S released by the focus's loss. The player stands still whenever a key is sent, so neither a late key nor any
+// timing of sway's decides the outcome. (At the row's end the chaser, come up that opening behind it, soon catches
+// it: the check is the run past the opening.)
 TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
     start(GetParam().scale, game_binary(), false);
-    const auto facing = [](const char* side, double past_x) {
-        return [side, past_x](const Image& i) {
-            const Player p = find_player(i);
-            return p.seen && std::string(p.facing) == side && p.x > past_x;
+    const auto at = [](const char* side, double x, double y) {
+        return [side, x, y](const Player& p) {
+            return std::string(p.facing) == side && std::abs(p.x - x) <= SLACK && std::abs(p.y - y) <= SLACK;
         };
     };
-    // Facing down and standing still: against the wall below row 1, or wherever a column below took it.
-    const auto wait_with_s_held = [&] {
-        wait_for(5, facing("right", 2 * 32));  // past the opening below column 1
-        send_key(keyboard, "down", KEY_S);
-        Player last;
-        return find_player(wait_for(5, [&last](const Image& i) {
-            const Player p = find_player(i);
-            const bool still = p.seen && last.seen && p.x == last.x && p.y == last.y;
-            last = p;
-            return still && std::string(p.facing) == "down";
-        }));
-    };
-    // A picture that comes late (sway and grim on a busy machine) lets S reach the game after the player has come
-    // to an opening, and it runs down the column instead. That start set up nothing to check, so a new game starts;
-    // what is checked below is never tried twice.
-    constexpr int STARTS = 3;
-    Player waiting = wait_with_s_held();
-    for (int tried = 1; tried < STARTS && waiting.y > 64 + SLACK; ++tried) {
-        send_key(keyboard, "up", KEY_S);
-        kill_game(game);
-        open_game(game_binary(), false);
-        waiting = wait_with_s_held();
-    }
-    ASSERT_STREQ(waiting.facing, "down");
-    if (waiting.y > 64 + SLACK) {
-        GTEST_SKIP() << "in " << STARTS << " starts, S came as the player reached an opening, last at x " << waiting.x;
-    }
-    // Toward whichever opening below row 1 is the farther on its side, for the longest run before it.
-    const double openings[] = {1 * 32 + 16, 5 * 32 + 16, 8 * 32 + 16};
-    double left = -1, right = -1;
-    for (const double o : openings) {
-        if (o < waiting.x - vimbra::HITBOX_HALF) left = o;
-        if (o > waiting.x + vimbra::HITBOX_HALF && right < 0) right = o;
-    }
-    ASSERT_TRUE(left > 0 || right > 0) << "waits in an opening";
-    const bool rightward = right > 0 && (left < 0 || right - waiting.x > waiting.x - left);
-    const int toward = rightward ? KEY_D : KEY_A;
+    constexpr double ROW_3_BOTTOM = halted_short_of(4 * 32, +1);
+    wait_for(10, "the halt at the end of row 1", halted_where(at("right", ROW_1_HALT, 48)));
+    send_key(keyboard, "down", KEY_S);
+    wait_for(10, "the halt below, against the wall below row 3", halted_where(at("down", ROW_1_HALT, ROW_3_BOTTOM)));
     swaymsg(sway, "workspace 2");
     send_key(keyboard, "up", KEY_S);
     swaymsg(sway, "workspace 1");
-    send_key(keyboard, "down", toward);
-    const Player running = find_player(wait_for(5, facing(rightward ? "right" : "left", 0)));
-    send_key(keyboard, "up", toward);
-    ASSERT_STREQ(running.facing, rightward ? "right" : "left");
-
-    const Player player = find_player(halted_picture(10));
-    ASSERT_TRUE(player.seen);
-    EXPECT_STREQ(player.facing, rightward ? "right" : "left") << "kept its direction, never turned down";
-    // Past the openings, up to the wall of column 9, or the maze's left wall.
-    EXPECT_NEAR(player.x, rightward ? 9 * 32 - vimbra::HITBOX_HALF - 1 : 32 + vimbra::HITBOX_HALF + 1, SLACK);
-    EXPECT_NEAR(player.y, 64 - vimbra::HITBOX_HALF - 1, SLACK);
+    send_key(keyboard, "down", KEY_D);
+    // Kept its direction, never turned down: past the opening below column 11, along the wall below row 3.
+    const Player player = find_player(
+        wait_for(10, "the player running right past the opening below column 11", facing_past("right", 12 * 32)));
+    send_key(keyboard, "up", KEY_D);
+    EXPECT_NEAR(player.y, ROW_3_BOTTOM, SLACK);
 }
 
 // The default, SDL's: through sway's Xwayland, an X11 window whose start is as on any X server.

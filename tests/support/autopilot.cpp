@@ -10,6 +10,7 @@
 #include "rules/player.hpp"
 
 namespace vimbra {
+
 namespace {
 
 constexpr int CANDIDATE_PELLETS = 8;
@@ -18,14 +19,6 @@ constexpr float SAFE_DISTANCE = 24.0f;  // closest the chaser may come in a chec
 constexpr int MIN_HIDEOUT_STEPS = 4;    // a run shorter than this lures nobody and only dithers
 constexpr float ARRIVAL_DISTANCE = 2 * TILE_SIZE;
 constexpr float CHECK_EVERY_FRAME_WITHIN = 96.0f;
-constexpr int UNREACHABLE = std::numeric_limits<int>::max();
-
-struct Choice {
-    Key key;
-    int dc, dr;
-};
-constexpr std::array<Choice, 4> CHOICES = {
-    {{Key::Up, 0, -1}, {Key::Down, 0, 1}, {Key::Left, -1, 0}, {Key::Right, 1, 0}}};
 
 PathTile tile_of(Vector2 p) {
     const TileIndex t = tile_under(p);
@@ -37,23 +30,9 @@ bool open(const TileGrid& grid, PathTile t) {
            t.c < static_cast<int>(grid.rows[t.r].size()) && grid.rows[t.r][t.c] != WALL;
 }
 
-// Shortest ways over open tiles from one tile to all others.
-struct Search {
-    int cols = 0;
-    std::vector<int> dist;
-    std::vector<PathTile> previous;
-    std::size_t index(PathTile t) const { return static_cast<std::size_t>(t.r * cols + t.c); }
-    int at(PathTile t) const { return dist[index(t)]; }
+}  // namespace
 
-    std::vector<PathTile> path_to(PathTile goal) const {
-        std::vector<PathTile> path{goal};
-        while (at(path.back()) > 0) path.push_back(previous[index(path.back())]);
-        std::reverse(path.begin(), path.end());
-        return path;
-    }
-};
-
-Search search(const TileGrid& grid, PathTile from) {
+Search search_from(const TileGrid& grid, PathTile from) {
     Search s;
     s.cols = static_cast<int>(grid.rows[0].size());
     s.dist.assign(grid.rows.size() * grid.rows[0].size(), UNREACHABLE);
@@ -63,7 +42,7 @@ Search search(const TileGrid& grid, PathTile from) {
     while (!queue.empty()) {
         const PathTile t = queue.front();
         queue.pop_front();
-        for (const Choice& choice : CHOICES) {
+        for (const TileStep& choice : TILE_STEPS) {
             const PathTile n{t.c + choice.dc, t.r + choice.dr};
             if (!open(grid, n) || s.at(n) != UNREACHABLE) continue;
             s.dist[s.index(n)] = s.at(t) + 1;
@@ -74,6 +53,8 @@ Search search(const TileGrid& grid, PathTile from) {
     return s;
 }
 
+namespace {
+
 Keys hold(Key key) { return {.held = key_bit(key), .pressed = 0}; }
 
 // The key toward the next tile of the path, or, while the box is too far off the line to turn there, toward
@@ -83,8 +64,8 @@ Keys follow(const std::vector<PathTile>& path, const GameState& state) {
     const auto at = std::find(path.begin(), path.end(), here);
     if (at == path.end() || at + 1 == path.end()) return {};
     const PathTile next = *(at + 1);
-    const Choice* choice = nullptr;
-    for (const Choice& c : CHOICES)
+    const TileStep* choice = nullptr;
+    for (const TileStep& c : TILE_STEPS)
         if (here.c + c.dc == next.c && here.r + c.dr == next.r) choice = &c;
     if (choice == nullptr) return {};
     const Vector2 dir{static_cast<float>(choice->dc), static_cast<float>(choice->dr)};
@@ -117,7 +98,7 @@ int frames_clear(const std::vector<PathTile>& path, GameState copy, float dt) {
 // Tiles ranked for the next run: the nearest pellets, then the hideouts farthest from the chaser.
 std::vector<PathTile> candidates(const GameState& state, const Search& from_player) {
     std::vector<PathTile> pellets, hideouts;
-    const Search from_chaser = search(state.grid, tile_of(state.chaser_pos));
+    const Search from_chaser = search_from(state.grid, tile_of(state.chaser_pos));
     for (int r = 0; r < static_cast<int>(state.grid.rows.size()); ++r)
         for (int c = 0; c < from_player.cols; ++c) {
             const PathTile t{c, r};
@@ -152,7 +133,7 @@ Keys autopilot_keys(Autopilot& pilot, const GameState& state, float dt) {
         pilot.path.erase(pilot.path.begin(), std::find(pilot.path.begin(), pilot.path.end(), here));
         if (frames_clear(pilot.path, state, dt) == ARRIVED) return follow(pilot.path, state);
     }
-    const Search from_player = search(state.grid, here);
+    const Search from_player = search_from(state.grid, here);
     std::vector<PathTile> best;
     int best_frames = -1;
     for (const PathTile goal : candidates(state, from_player)) {

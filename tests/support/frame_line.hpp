@@ -2,6 +2,8 @@
 // duration in seconds, then the keys held and the keys pressed, each as short names joined by '+', or '-' for none.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <istream>
@@ -12,6 +14,31 @@
 #include "game/frame.hpp"
 
 namespace vimbra {
+
+// Each key's short name, which scripts and traces write.
+struct KeyName {
+    Key key;
+    std::string_view name;
+};
+
+constexpr auto KEY_NAMES = std::to_array<KeyName>({
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::W, "W"},
+    {Key::A, "A"},
+    {Key::S, "S"},
+    {Key::D, "D"},
+    {Key::R, "R"},
+});
+static_assert(covers_every_key(KEY_NAMES));
+
+// The game's key whose short name is `name`, if any.
+constexpr std::optional<Key> key_named(std::string_view name) { return key_where(KEY_NAMES, &KeyName::name, name); }
+
+// A key's short name.
+constexpr std::string_view key_name(Key key) { return KEY_NAMES[static_cast<std::size_t>(key)].name; }
 
 // The key bits of a '+'-joined list of short names, '-' for none; false on an unknown or missing name.
 inline bool read_key_names(std::string_view text, std::uint16_t& bits) {
