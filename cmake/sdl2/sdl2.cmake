@@ -9,7 +9,7 @@ function(vimbra_sdl2_from_source)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "TOOLCHAIN" "OPTIONS")
   set(dir ${PROJECT_BINARY_DIR}/sdl2)
   set(prefix ${dir}/install)
-  execute_process(COMMAND dpkg-query -W -f=\${Version} libsdl2-dev OUTPUT_VARIABLE version
+  execute_process(COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sdl2-version OUTPUT_VARIABLE version
                   COMMAND_ERROR_IS_FATAL ANY)
   # Joystick, game controller, HIDAPI and the virtual joystick (which the tests attach) stay at SDL's default: on.
   set(off AUDIO HAPTIC SENSOR POWER LOCALE MISC FILESYSTEM VULKAN TEST SHARED DISKAUDIO DUMMYAUDIO DUMMYVIDEO
