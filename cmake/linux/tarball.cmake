@@ -1,5 +1,5 @@
-# What is shipped for any Linux: vimbra-VERSION-linux-x86_64.tar.gz, one folder vimbra-VERSION/ with the game,
-# its desktop entry and icons, install.sh, the two licences and a README.txt.
+# What is shipped for any Linux: vimbra-VERSION-linux-x86_64.tar.gz (or its arm64 twin, -linux-aarch64), one
+# folder vimbra-VERSION/ with the game, its desktop entry and icons, install.sh, the two licences and a README.txt.
 set(folder ${VIMBRA_DOWNLOAD_FOLDER})
 set(stage ${PROJECT_BINARY_DIR}/tarball)
 set(top ${stage}/${folder})
@@ -14,7 +14,11 @@ Xwayland, which those compositors enlarge blurred on a scaled screen.
 To have it in the desktop's menu, run ./install.sh: it copies the game to
 ~/.local/bin and its menu entry and icons under ~/.local/share, for you alone,
 without root. ./install.sh --uninstall removes exactly those files again.]])
-vimbra_stage_readme(${top} "Linux (x86-64)" "${start}")
+set(platform "Linux (x86-64)")
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(platform "Linux (64-bit ARM: Raspberry Pi 4 and 5, ARM laptops and Chromebooks)")
+endif()
+vimbra_stage_readme(${top} "${platform}" "${start}")
 configure_file(data/${VIMBRA_APP_ID}.desktop ${top}/vimbra.desktop COPYONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/install.sh.in ${top}/install.sh @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
