@@ -28,9 +28,10 @@ execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpversion OUTPUT_VARIABLE gcc_ver
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(cxx_include /usr/aarch64-linux-gnu/include/c++/${gcc_version})
 set(c_includes "-isystem ${gcc_include} -isystem ${VIMBRA_ARM64_ROOT}/usr/include/aarch64-linux-gnu -isystem ${VIMBRA_ARM64_ROOT}/usr/include")
-set(CMAKE_C_FLAGS_INIT "-nostdinc ${c_includes}")
-set(CMAKE_CXX_FLAGS_INIT
-    "-nostdinc -isystem ${cxx_include} -isystem ${cxx_include}/aarch64-linux-gnu -isystem ${cxx_include}/backward ${c_includes}")
+# Added to what a project's own initial flags hold (SDL2's build gives some).
+string(APPEND CMAKE_C_FLAGS_INIT " -nostdinc ${c_includes}")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -nostdinc -isystem ${cxx_include} -isystem ${cxx_include}/aarch64-linux-gnu"
+       " -isystem ${cxx_include}/backward ${c_includes}")
 set(multiarch ${VIMBRA_ARM64_ROOT}/usr/lib/aarch64-linux-gnu)
 # Every loadable segment aligned to 64 KiB, so that the program loads on kernels with 4, 16 and 64 KiB pages (the
 # Raspberry Pi 5's and Linux on Apple silicon use 16 KiB).

@@ -17,7 +17,7 @@ function(vimbra_sdl2_from_source)
   list(TRANSFORM off PREPEND -DSDL_)
   list(TRANSFORM off APPEND =OFF)
   # Its __FILE__s (in its assertions' messages) name no folder of this tree.
-  set(options -DCMAKE_BUILD_TYPE=Release -DSDL_STATIC=ON -DSDL_CCACHE=OFF "-DCMAKE_C_FLAGS=-ffile-prefix-map=${dir}=sdl2"
+  set(options -DCMAKE_BUILD_TYPE=Release -DSDL_STATIC=ON -DSDL_CCACHE=OFF "-DCMAKE_C_FLAGS_INIT=-ffile-prefix-map=${dir}=sdl2"
               ${off} ${arg_OPTIONS})
   if(arg_TOOLCHAIN)
     list(PREPEND options -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN})
