@@ -1,7 +1,8 @@
 # The downloads of a release, named here alone: the packing rules, scripts/release and the tests of the
 # downloads all take their names from these. `cmake -P cmake/Downloads.cmake` prints them for the scripts, one
 # "what name" a line: the version in the root's project(), then deb, windows, linux, folder (the tarball's top
-# folder), web and record (what built them).
+# folder), web, record (what built them), and the arm64 twins of the package and the tarball, deb-arm64 and
+# linux-arm64.
 function(vimbra_download_names version)
   set(VIMBRA_DOWNLOAD_DEB vimbra_${version}_amd64.deb PARENT_SCOPE)
   set(VIMBRA_DOWNLOAD_WINDOWS vimbra-${version}-windows-x86_64.zip PARENT_SCOPE)
@@ -9,6 +10,8 @@ function(vimbra_download_names version)
   set(VIMBRA_DOWNLOAD_FOLDER vimbra-${version} PARENT_SCOPE)
   set(VIMBRA_DOWNLOAD_WEB vimbra-${version}-web.zip PARENT_SCOPE)
   set(VIMBRA_DOWNLOAD_RECORD vimbra-${version}-build-record.txt PARENT_SCOPE)
+  set(VIMBRA_DOWNLOAD_DEB_ARM64 vimbra_${version}_arm64.deb PARENT_SCOPE)
+  set(VIMBRA_DOWNLOAD_LINUX_ARM64 vimbra-${version}-linux-aarch64.tar.gz PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
@@ -24,11 +27,18 @@ windows ${VIMBRA_DOWNLOAD_WINDOWS}
 linux ${VIMBRA_DOWNLOAD_LINUX}
 folder ${VIMBRA_DOWNLOAD_FOLDER}
 web ${VIMBRA_DOWNLOAD_WEB}
-record ${VIMBRA_DOWNLOAD_RECORD}")
+record ${VIMBRA_DOWNLOAD_RECORD}
+deb-arm64 ${VIMBRA_DOWNLOAD_DEB_ARM64}
+linux-arm64 ${VIMBRA_DOWNLOAD_LINUX_ARM64}")
   return()
 endif()
 
 vimbra_download_names(${PROJECT_VERSION})
+# A build for 64-bit ARM makes the arm64 twins.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(VIMBRA_DOWNLOAD_DEB ${VIMBRA_DOWNLOAD_DEB_ARM64})
+  set(VIMBRA_DOWNLOAD_LINUX ${VIMBRA_DOWNLOAD_LINUX_ARM64})
+endif()
 
 # Every file in a download is dated to one time: the commit's, which scripts/release passes as SOURCE_DATE_EPOCH,
 # so that anyone who builds that commit gets the same bytes; without it, the release day. The packing rules depend

@@ -96,4 +96,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME ${VIMBRA_DOWNLOAD_DEB})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# For arm64, dpkg-shlibdeps reads what the game links against from the Debian 12 root it was built against: its
+# libraries, and the symbols files of their packages from the root's own dpkg database (cmake/linux/make-root).
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${VIMBRA_ARM64_ROOT}/usr/lib/aarch64-linux-gnu
+                                                 ${VIMBRA_ARM64_ROOT}/lib/aarch64-linux-gnu)
+  set(VIMBRA_CPACK_ENVIRONMENT ${PROJECT_BINARY_DIR}/cpack-arm64.cmake)
+  file(CONFIGURE OUTPUT ${VIMBRA_CPACK_ENVIRONMENT} CONTENT [[
+set(ENV{DPKG_ADMINDIR} "@VIMBRA_ARM64_ROOT@.dpkg")
+set(ENV{DEB_HOST_ARCH} arm64)
+set(ENV{DEB_HOST_MULTIARCH} aarch64-linux-gnu)
+set(ENV{DEB_HOST_GNU_TYPE} aarch64-linux-gnu)
+]] @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${VIMBRA_CPACK_ENVIRONMENT})
+endif()
 include(CPack)

@@ -2,7 +2,21 @@
 # unpacked, on any desktop Linux, with SDL2 and the C++ and GCC runtimes linked in. It needs only glibc 2.31 or later
 # and Xlib: it is compiled and linked against a Debian 11 root (cmake/linux/debian11.cmake, the preset's toolchain).
 include(cmake/sdl2/sdl2.cmake)
-if(NOT VIMBRA_DEBIAN11_ROOT)
+# Its root: Debian 11's for x86-64 (cmake/linux/debian11.cmake) or for arm64 (cmake/linux/arm64.cmake).
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(root ${VIMBRA_ARM64_ROOT})
+  set(root_option -DVIMBRA_ARM64_ROOT=${root})
+  # The root's wayland-scanner is an arm64 program: run under qemu, it writes the same code for that root's
+  # libwayland as on x86-64. This system's newer scanner would write calls that Debian 11's libwayland lacks.
+  set(scanner ${PROJECT_BINARY_DIR}/wayland-scanner)
+  file(WRITE ${scanner} "#!/bin/sh\nexec '${VIMBRA_QEMU}' -L '${root}' '${root}/usr/bin/wayland-scanner' \"$@\"\n")
+  file(CHMOD ${scanner} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                    WORLD_EXECUTE)
+elseif(VIMBRA_DEBIAN11_ROOT)
+  set(root ${VIMBRA_DEBIAN11_ROOT})
+  set(root_option -DVIMBRA_DEBIAN11_ROOT=${root})
+  set(scanner ${root}/usr/bin/wayland-scanner)
+else()
   message(FATAL_ERROR "The portable build needs its toolchain, cmake/linux/debian11.cmake: configure this tree "
                       "afresh with `cmake --preset linux --fresh`")
 endif()
@@ -11,9 +25,8 @@ endif()
 # for the screen saver. No drivers for the console or for single boards, and no input methods: the game types no
 # text. Position-independent, for the game's PIE. Built against the Debian 11 root as the game is, with that root's
 # own wayland-scanner: a newer one writes calls that its libwayland lacks.
-vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/debian11.cmake
-                        OPTIONS -DVIMBRA_DEBIAN11_ROOT=${VIMBRA_DEBIAN11_ROOT}
-                                -DWAYLAND_SCANNER=${VIMBRA_DEBIAN11_ROOT}/usr/bin/wayland-scanner
+vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_TOOLCHAIN_FILE}
+                        OPTIONS ${root_option} -DWAYLAND_SCANNER=${scanner}
                                 -DSDL_STATIC_PIC=ON -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF
                                 -DSDL_DIRECTFB=OFF -DSDL_IBUS=OFF)
 target_link_options(vimbra_options INTERFACE -static-libstdc++ -static-libgcc)

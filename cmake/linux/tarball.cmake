@@ -1,5 +1,5 @@
-# What is shipped for any Linux: vimbra-VERSION-linux-x86_64.tar.gz, one folder vimbra-VERSION/ with the game,
-# its desktop entry and icons, install.sh, the two licences and a README.txt.
+# What is shipped for any Linux: vimbra-VERSION-linux-x86_64.tar.gz (or its arm64 twin, -linux-aarch64), one
+# folder vimbra-VERSION/ with the game, its desktop entry and icons, install.sh, the two licences and a README.txt.
 set(folder ${VIMBRA_DOWNLOAD_FOLDER})
 set(stage ${PROJECT_BINARY_DIR}/tarball)
 set(top ${stage}/${folder})
@@ -14,7 +14,11 @@ Xwayland, which those compositors enlarge blurred on a scaled screen.
 To have it in the desktop's menu, run ./install.sh: it copies the game to
 ~/.local/bin and its menu entry and icons under ~/.local/share, for you alone,
 without root. ./install.sh --uninstall removes exactly those files again.]])
-vimbra_stage_readme(${top} "Linux (x86-64)" "${start}")
+set(platform "Linux (x86-64)")
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(platform "Linux (64-bit ARM: Raspberry Pi 4 and 5, ARM laptops and Chromebooks)")
+endif()
+vimbra_stage_readme(${top} "${platform}" "${start}")
 configure_file(data/${VIMBRA_APP_ID}.desktop ${top}/vimbra.desktop COPYONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/install.sh.in ${top}/install.sh @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -34,3 +38,25 @@ add_custom_command(
           ${top}/install.sh ${VIMBRA_ARCHIVE_TIME_FILE}
   COMMENT "Packing ${VIMBRA_TARBALL}")
 add_custom_target(vimbra_tarball ALL DEPENDS ${VIMBRA_TARBALL})
+
+# The stand-ins for newer glibc (src/shell/glibc_floor.cpp) in a program built as the game is, run in the Debian 11
+# root it was built against, with that root's loader and glibc 2.31 (under qemu for arm64): the tarball is packed
+# only once they have worked there.
+add_executable(vimbra_glibc_floor_check tests/glibc_floor_check.cpp src/shell/glibc_floor.cpp
+                                        src/shell/loaded_object.cpp)
+target_include_directories(vimbra_glibc_floor_check PRIVATE src)
+target_link_libraries(vimbra_glibc_floor_check PRIVATE vimbra_options)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(in_root ${PROJECT_SOURCE_DIR}/cmake/linux/qemu-run ${VIMBRA_ARM64_ROOT})
+else()
+  set(in_root ${VIMBRA_DEBIAN11_ROOT}/lib64/ld-linux-x86-64.so.2 --inhibit-cache --library-path
+              ${VIMBRA_DEBIAN11_ROOT}/lib/x86_64-linux-gnu:${VIMBRA_DEBIAN11_ROOT}/usr/lib/x86_64-linux-gnu)
+endif()
+set(checked ${PROJECT_BINARY_DIR}/glibc-floor-checked)
+add_custom_command(OUTPUT ${checked}
+                   COMMAND ${in_root} $<TARGET_FILE:vimbra_glibc_floor_check>
+                   COMMAND ${CMAKE_COMMAND} -E touch ${checked}
+                   DEPENDS vimbra_glibc_floor_check
+                   COMMENT "Running the glibc stand-ins in the Debian 11 root")
+add_custom_target(vimbra_glibc_floor_checked DEPENDS ${checked})
+add_dependencies(vimbra_tarball vimbra_glibc_floor_checked)

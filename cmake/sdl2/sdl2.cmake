@@ -9,7 +9,7 @@ function(vimbra_sdl2_from_source)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "TOOLCHAIN" "OPTIONS")
   set(dir ${PROJECT_BINARY_DIR}/sdl2)
   set(prefix ${dir}/install)
-  execute_process(COMMAND dpkg-query -W -f=\${Version} libsdl2-dev OUTPUT_VARIABLE version
+  execute_process(COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sdl2-version OUTPUT_VARIABLE version
                   COMMAND_ERROR_IS_FATAL ANY)
   # Joystick, game controller, HIDAPI and the virtual joystick (which the tests attach) stay at SDL's default: on.
   set(off AUDIO HAPTIC SENSOR POWER LOCALE MISC FILESYSTEM VULKAN TEST SHARED DISKAUDIO DUMMYAUDIO DUMMYVIDEO
@@ -17,7 +17,7 @@ function(vimbra_sdl2_from_source)
   list(TRANSFORM off PREPEND -DSDL_)
   list(TRANSFORM off APPEND =OFF)
   # Its __FILE__s (in its assertions' messages) name no folder of this tree.
-  set(options -DCMAKE_BUILD_TYPE=Release -DSDL_STATIC=ON -DSDL_CCACHE=OFF "-DCMAKE_C_FLAGS=-ffile-prefix-map=${dir}=sdl2"
+  set(options -DCMAKE_BUILD_TYPE=Release -DSDL_STATIC=ON -DSDL_CCACHE=OFF "-DCMAKE_C_FLAGS_INIT=-ffile-prefix-map=${dir}=sdl2"
               ${off} ${arg_OPTIONS})
   if(arg_TOOLCHAIN)
     list(PREPEND options -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN})
