@@ -3,8 +3,10 @@
 # needs). The Windows build and the portable Linux build both take their SDL2 from here, each adding its
 # platform's options:
 #   vimbra_sdl2_from_source([TOOLCHAIN file] [OPTIONS -DSDL_...=...])
-# It is made when the tree is configured and kept in sdl2/ of the tree; a new host version of SDL2, or other
-# options, make it again. Afterwards SDL2::SDL2 is the static library.
+# Configuring only declares it: the build fetches, builds and installs it (the target sdl2, a few minutes, once) in
+# sdl2/ of the tree, before anything that links it. A new host version of SDL2, or other options, build it again.
+# Afterwards SDL2::SDL2 is the static library and SDL2::SDL2main its entry point's.
+include(ExternalProject)
 function(vimbra_sdl2_from_source)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "TOOLCHAIN" "OPTIONS")
   set(dir ${PROJECT_BINARY_DIR}/sdl2)
@@ -22,34 +24,44 @@ function(vimbra_sdl2_from_source)
   if(arg_TOOLCHAIN)
     list(PREPEND options -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN})
   endif()
-  # What was built, so that a change of either builds it again.
-  set(stamp ${prefix}/built-from)
-  set(wanted "${version} ${options}")
-  if(EXISTS ${stamp})
-    file(READ ${stamp} built)
+  # Each version and set of options is built in a tree of its own, named by them, so that a change builds it
+  # afresh; the trees of earlier ones go.
+  string(SHA1 key "${version} ${options}")
+  string(SUBSTRING ${key} 0 12 key)
+  file(GLOB trees LIST_DIRECTORIES true ${dir}/build-* ${dir}/stamp-*)
+  list(FILTER trees EXCLUDE REGEX "-${key}$")
+  if(trees)
+    file(REMOVE_RECURSE ${trees})
   endif()
-  if(NOT built STREQUAL wanted)
-    message(STATUS "Building SDL2 ${version} from Debian's source package (once, a few minutes)")
-    if(NOT EXISTS ${dir}/sdl2-source/.debian-version)
-      set(fetched "")
-    else()
-      file(READ ${dir}/sdl2-source/.debian-version fetched)
-      string(STRIP "${fetched}" fetched)
-    endif()
-    if(NOT fetched STREQUAL version)
-      execute_process(COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fetch-sdl2 ${dir} COMMAND_ERROR_IS_FATAL ANY)
-    endif()
-    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
-    file(REMOVE_RECURSE ${dir}/build ${prefix})
-    execute_process(
-      COMMAND ${CMAKE_COMMAND} -S ${dir}/sdl2-source -B ${dir}/build -G "Unix Makefiles"
-              -DCMAKE_INSTALL_PREFIX=${prefix} ${options}
-      OUTPUT_FILE ${dir}/configure.log COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${CMAKE_COMMAND} --build ${dir}/build --parallel ${cores}
-                    OUTPUT_FILE ${dir}/build.log COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${CMAKE_COMMAND} --install ${dir}/build
-                    OUTPUT_FILE ${dir}/install.log COMMAND_ERROR_IS_FATAL ANY)
-    file(WRITE ${stamp} "${wanted}")
+  set(library ${prefix}/lib/${CMAKE_STATIC_LIBRARY_PREFIX}SDL2${CMAKE_STATIC_LIBRARY_SUFFIX})
+  set(main ${prefix}/lib/${CMAKE_STATIC_LIBRARY_PREFIX}SDL2main${CMAKE_STATIC_LIBRARY_SUFFIX})
+  ExternalProject_Add(sdl2
+    PREFIX ${dir}
+    SOURCE_DIR ${dir}/sdl2-source
+    BINARY_DIR ${dir}/build-${key}
+    STAMP_DIR ${dir}/stamp-${key}
+    INSTALL_DIR ${prefix}
+    DOWNLOAD_COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fetch-sdl2 ${dir}
+    CMAKE_ARGS -DCMAKE_INSTALL_PREFIX=${prefix} ${options}
+    BUILD_BYPRODUCTS ${library} ${main}
+    LOG_DOWNLOAD ON LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
+  # What SDL's own CMake package declares once it is installed, declared here before it is built: the static
+  # library with the system libraries it calls, and on Windows the WinMain that starts a windowed program.
+  file(MAKE_DIRECTORY ${prefix}/include/SDL2)
+  add_library(SDL2::SDL2 STATIC IMPORTED GLOBAL)
+  add_library(SDL2::SDL2main STATIC IMPORTED GLOBAL)
+  set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION ${library})
+  set_target_properties(SDL2::SDL2main PROPERTIES IMPORTED_LOCATION ${main})
+  if(WIN32)
+    set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES
+      "m;user32;gdi32;winmm;imm32;ole32;oleaut32;version;uuid;advapi32;setupapi;shell32")
+    set_target_properties(SDL2::SDL2main PROPERTIES INTERFACE_LINK_LIBRARIES
+      "shell32;$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--undefined=WinMain>")
+  else()
+    set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES "m;dl;rt;-pthread")
   endif()
-  find_package(SDL2 REQUIRED CONFIG PATHS ${prefix} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  foreach(target SDL2::SDL2 SDL2::SDL2main)
+    set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${prefix}/include;${prefix}/include/SDL2")
+    add_dependencies(${target} sdl2)
+  endforeach()
 endfunction()
