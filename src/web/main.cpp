@@ -21,14 +21,15 @@
 // The page's title; the canvas's 2D context, and one ImageData over the module's pixel bytes, made once: the
 // module's memory never grows, so the view stays valid and a frame allocates nothing on the JavaScript side either.
 // The title is set here rather than through Emscripten's own call, which would bring its whole browser library
-// into vimbra.js.
+// into vimbra.js. The context is kept in memory (willReadFrequently), not on the GPU: the game only puts pixels,
+// which a GPU canvas must upload, and WebKit spends some 70 ms setting one up in the first frame.
 EM_JS(void, vimbra_open_canvas, (const char* title, const void* bytes, int width, int height), {
     document.title = UTF8ToString(title);
     const canvas = document.getElementById('canvas');
     canvas.width = width;
     canvas.height = height;
     dispatchEvent(new Event('resize'));  // the page fits the canvas to the window by its size
-    Module.vimbraContext = canvas.getContext('2d', {alpha : false});
+    Module.vimbraContext = canvas.getContext('2d', {alpha : false, willReadFrequently : true});
     Module.vimbraImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, bytes, width * height * 4), width, height);
 });
 
