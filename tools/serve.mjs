@@ -1,6 +1,6 @@
 // Serves the browser build's folder over HTTP on 127.0.0.1, with the types a browser needs to stream-compile
 // WebAssembly. `scripts/web` runs it for players (`node serve.mjs DIR [PORT]`); the browser tests and
-// bench/web/figures.mjs import it.
+// the scripts of bench/web import it.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';

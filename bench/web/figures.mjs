@@ -3,12 +3,11 @@
 // the floor page's program beside the site in SITE_DIR/../floor-site (the web preset builds both; the drivers come
 // from the web preset's `web_modules` test, and the harness is the tests').
 // Figures, not tests: nothing here runs in the test command, so a noisy machine cannot fail it.
-import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { serve } from '../../tools/serve.mjs';
 import { engine, launch, openGame, playToCapture, session } from '../../tests/web/browser.mjs';
+import { firstFrame, median, servePages } from './pages.mjs';
 
 const [site, rounds = '10'] = process.argv.slice(2);
 if (!site) {
@@ -16,56 +15,6 @@ if (!site) {
   process.exit(2);
 }
 
-// Cross-origin isolation gives performance.now() 5 µs steps instead of 100 µs.
-const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
-
-// The blank page the start-up is held against: one canvas, filled in one requestAnimationFrame.
-const BLANK = `<!doctype html>
-<html lang="sv"><head><meta charset="utf-8"><title>Blank</title></head>
-<body style="margin:0;background:#000"><canvas id="canvas" width="608" height="416"></canvas>
-<script>
-requestAnimationFrame(() => document.getElementById('canvas').getContext('2d').fillRect(0, 0, 608, 416));
-</script></body></html>
-`;
-
-// The floor: an empty Emscripten program linked as the game is (bench/web/floor.cpp), which puts one picture on its
-// canvas in its first animation frame, loaded by Emscripten's own glue.
-const FLOOR = `<!doctype html>
-<html lang="sv"><head><meta charset="utf-8"><title>Floor</title></head>
-<body style="margin:0;background:#000"><canvas id="canvas" width="608" height="416"></canvas>
-<script src="floor.js"></script></body></html>
-`;
-
-// Notes, in ms since navigation started, when the module was compiled, when it was ready (instantiated, before
-// main), when the page first asked for a frame (its set-up done), when that frame's callback began, and when it
-// returned, its canvas painted. The page declares its own Module, which takes the hooks as it is set.
-const FIRST_FRAME_CLOCK = () => {
-  let module;
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    get: () => module,
-    set: (value) => {
-      module = value;
-      module.preRun = [() => (window.vimbraReady ??= performance.now())];
-      module.compiled?.then(() => (window.vimbraCompiled ??= performance.now()));
-    },
-  });
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => {
-    window.vimbraAsked ??= performance.now();
-    return request((time) => {
-      window.vimbraCalled ??= performance.now();
-      callback(time);
-      window.vimbraFirstFrame ??= performance.now();
-    });
-  };
-};
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) * p)];
 const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 
@@ -84,45 +33,6 @@ function transferSize(before) {
   console.log(`after it, the icons ${icons.join(' + ')}: ${kb(gzipped(icons))} gzip; the worker ${kb(gzipped(['sw.js']))}`);
   const kept = JSON.parse(/^const FILES = (.*);$/m.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1].replaceAll("'", '"'));
   console.log(`the worker's own fetches of the ${kept.length} files it keeps: ${kb(gzipped(kept))} gzip`);
-}
-
-// The milestones of one cold load, as a first visit is, in a browser of its own with a new profile (no HTTP or code
-// cache, no worker), in ms since navigation started: each file's arrival, the set-up, the first frame. Also the
-// files the page had asked for by its first frame.
-async function firstFrame(url) {
-  const browser = await launch();
-  try {
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument(FIRST_FRAME_CLOCK);
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.vimbraFirstFrame, { polling: 5 });
-    return await page.evaluate(() => {
-      const resources = performance.getEntriesByType('resource');
-      const files = resources.flatMap((entry) => {
-        const name = entry.name.split('/').pop();
-        return [
-          [`${name} asked for`, entry.requestStart],
-          [`${name} arrived`, entry.responseEnd],
-        ];
-      });
-      return {
-        milestones: {
-          'page arrived': performance.getEntriesByType('navigation')[0].responseEnd,
-          ...Object.fromEntries(files),
-          'module compiled': window.vimbraCompiled,
-          'module instantiated': window.vimbraReady,
-          'first frame asked for': window.vimbraAsked,
-          'first frame called': window.vimbraCalled,
-          'first frame painted': window.vimbraFirstFrame,
-        },
-        asked: resources
-          .filter((entry) => entry.startTime < window.vimbraFirstFrame)
-          .map((entry) => entry.name.split('/').pop()),
-      };
-    });
-  } finally {
-    await browser.close();
-  }
 }
 
 // Returns the files every load of the game had asked for by its first frame.
@@ -231,24 +141,16 @@ async function playing(browser, url) {
   );
 }
 
-const blankDir = mkdtempSync(join(tmpdir(), 'vimbra-blank-'));
-writeFileSync(join(blankDir, 'index.html'), BLANK);
-const floorDir = mkdtempSync(join(tmpdir(), 'vimbra-floor-'));
-cpSync(join(site, '..', 'floor-site'), floorDir, { recursive: true });
-writeFileSync(join(floorDir, 'index.html'), FLOOR);
-const game = await serve(site, 0, ISOLATED);
-const blank = await serve(blankDir, 0, ISOLATED);
-const floor = await serve(floorDir, 0, ISOLATED);
+const pages = await servePages(site);
 try {
   const browser = await launch();
   console.log(`${engine.name} ${await browser.version()}`);
   await browser.close();
-  const before = await startUp({ blank: blank.url, floor: floor.url, game: game.url });
+  const before = await startUp(pages.urls);
   transferSize(before);
   const player = await launch();
-  await playing(player, game.url);
+  await playing(player, pages.urls.game);
   await player.close();
 } finally {
-  for (const { server } of [game, blank, floor]) server.close();
-  for (const dir of [blankDir, floorDir]) rmSync(dir, { recursive: true, force: true });
+  pages.close();
 }

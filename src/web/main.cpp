@@ -9,10 +9,10 @@
 #include <cassert>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "game/frame.hpp"
 #include "loop/frame_loop.hpp"
@@ -21,14 +21,15 @@
 // The page's title; the canvas's 2D context, and one ImageData over the module's pixel bytes, made once: the
 // module's memory never grows, so the view stays valid and a frame allocates nothing on the JavaScript side either.
 // The title is set here rather than through Emscripten's own call, which would bring its whole browser library
-// into vimbra.js.
+// into vimbra.js. The context is kept in memory (willReadFrequently), not on the GPU: the game only puts pixels,
+// which a GPU canvas must upload, and WebKit spends some 70 ms setting one up in the first frame.
 EM_JS(void, vimbra_open_canvas, (const char* title, const void* bytes, int width, int height), {
     document.title = UTF8ToString(title);
     const canvas = document.getElementById('canvas');
     canvas.width = width;
     canvas.height = height;
     dispatchEvent(new Event('resize'));  // the page fits the canvas to the window by its size
-    Module.vimbraContext = canvas.getContext('2d', {alpha : false});
+    Module.vimbraContext = canvas.getContext('2d', {alpha : false, willReadFrequently : true});
     Module.vimbraImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, bytes, width * height * 4), width, height);
 });
 
@@ -60,11 +61,11 @@ struct Page {
     bool pad_help = false;      // the help line shows the controller's words
     EmscriptenGamepadEvent pad{};  // one controller's state as the browser gives it, kept here for its size
     int width = 0, height = 0;
-    int told_playing = -1;                 // what the page was last told: 1 playing, 0 an end screen, -1 nothing
-    std::vector<std::uint32_t> painted;    // the rasteriser's pixels, 0xAARRGGBB
-    std::vector<std::uint32_t> on_canvas;  // the same in the canvas's byte order: R, G, B, A
-    double last_frame_end = 0.0;           // milliseconds, the browser's frame clock
-    bool clock_running = false;            // false before the first frame and after the page was hidden
+    int told_playing = -1;                       // what the page was last told: 1 playing, 0 an end screen, -1 nothing
+    std::unique_ptr<std::uint32_t[]> painted;    // the rasteriser's pixels, 0xAARRGGBB
+    std::unique_ptr<std::uint32_t[]> on_canvas;  // the same in the canvas's byte order: R, G, B, A
+    double last_frame_end = 0.0;                 // milliseconds, the browser's frame clock
+    bool clock_running = false;                  // false before the first frame and after the page was hidden
 };
 
 Page page;
@@ -253,7 +254,7 @@ EM_BOOL on_frame(double now, void*) {
         page.told_playing = playing;
         vimbra_tell_playing(playing);
     }
-    const Damage damage = paint_loop_frame(page.loop, {page.painted.data(), page.width, page.height, page.width});
+    const Damage damage = paint_loop_frame(page.loop, {page.painted.get(), page.width, page.height, page.width});
     if (damage.everything)
         put_box({0, 0, page.width, page.height});
     else
@@ -271,8 +272,10 @@ int main() {
     page.height = settings.height;
     page.input.surface = {static_cast<float>(settings.width), static_cast<float>(settings.height)};
     const std::size_t pixels = static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
-    page.painted.assign(pixels, 0);
-    page.on_canvas.assign(pixels, 0);
+    // Left unset: the first frame paints every pixel of both, and setting 2 MB first cost the start-up 10 to 30 ms,
+    // run before the engine has compiled the module's code to its fast tier.
+    page.painted.reset(new std::uint32_t[pixels]);
+    page.on_canvas.reset(new std::uint32_t[pixels]);
     // Both lists get room for the largest frame before the first, so that the heap never grows after it: a full
     // maze under both end screens, and a score of the most digits.
     GameState largest;
@@ -280,7 +283,7 @@ int main() {
     largest.game_over = largest.won = true;
     run_frame(largest, page.input, page.loop.list);
     page.loop.shown = page.loop.list;
-    vimbra_open_canvas(std::string(settings.title).c_str(), page.on_canvas.data(), settings.width, settings.height);
+    vimbra_open_canvas(std::string(settings.title).c_str(), page.on_canvas.get(), settings.width, settings.height);
 
     // On the window, so that the keys work as soon as the page has loaded, without a click on the canvas.
     registered("keydown", emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_key));

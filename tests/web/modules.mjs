@@ -1,4 +1,4 @@
-// Resolves the drivers that the browser tests and bench/web/figures.mjs import (puppeteer-core, selenium-webdriver)
+// Resolves the drivers that the browser tests and the scripts of bench/web import (puppeteer-core, selenium-webdriver)
 // from where `npm ci` installed them in the build tree, VIMBRA_NPM_DIR (by default the web preset's), so that
 // nothing is installed beside the sources: `node --import ./tests/web/modules.mjs ...`.
 import { register } from 'node:module';

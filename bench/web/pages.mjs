@@ -1,0 +1,127 @@
+// The pages the browser game's first frame is held against, served beside the game, and one cold load of a page
+// with the milestones of its start-up: for bench/web/figures.mjs and bench/web/trace.mjs.
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { serve } from '../../tools/serve.mjs';
+import { launch } from '../../tests/web/browser.mjs';
+
+// Cross-origin isolation gives performance.now() 5 µs steps instead of 100 µs.
+const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+
+// The blank page the start-up is held against: one canvas, filled in one requestAnimationFrame.
+const BLANK = `<!doctype html>
+<html lang="sv"><head><meta charset="utf-8"><title>Blank</title></head>
+<body style="margin:0;background:#000"><canvas id="canvas" width="608" height="416"></canvas>
+<script>
+requestAnimationFrame(() => document.getElementById('canvas').getContext('2d').fillRect(0, 0, 608, 416));
+</script></body></html>
+`;
+
+// The floor: an empty Emscripten program linked as the game is (bench/web/floor.cpp), which puts one picture on its
+// canvas in its first animation frame, loaded by Emscripten's own glue.
+const FLOOR = `<!doctype html>
+<html lang="sv"><head><meta charset="utf-8"><title>Floor</title></head>
+<body style="margin:0;background:#000"><canvas id="canvas" width="608" height="416"></canvas>
+<script src="floor.js"></script></body></html>
+`;
+
+// Notes, in ms since navigation started, when the module was compiled, when it was ready (instantiated, before
+// main), when the page first asked for a frame (its set-up done), when that frame's callback began, and when it
+// returned, its canvas painted. The page declares its own Module, which takes the hooks as it is set.
+const FIRST_FRAME_CLOCK = () => {
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      module.preRun = [() => (window.vimbraReady ??= performance.now())];
+      module.compiled?.then(() => (window.vimbraCompiled ??= performance.now()));
+    },
+  });
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    window.vimbraAsked ??= performance.now();
+    return request((time) => {
+      window.vimbraCalled ??= performance.now();
+      callback(time);
+      window.vimbraFirstFrame ??= performance.now();
+    });
+  };
+};
+
+export const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// Serves the game's site, the blank page and the floor page (its program from SITE/../floor-site, which the web
+// preset builds), each on an origin of its own: their `urls` by name, and `close`.
+export async function servePages(site) {
+  const blankDir = mkdtempSync(join(tmpdir(), 'vimbra-blank-'));
+  writeFileSync(join(blankDir, 'index.html'), BLANK);
+  const floorDir = mkdtempSync(join(tmpdir(), 'vimbra-floor-'));
+  cpSync(join(site, '..', 'floor-site'), floorDir, { recursive: true });
+  writeFileSync(join(floorDir, 'index.html'), FLOOR);
+  const served = {
+    blank: await serve(blankDir, 0, ISOLATED),
+    floor: await serve(floorDir, 0, ISOLATED),
+    game: await serve(site, 0, ISOLATED),
+  };
+  return {
+    urls: Object.fromEntries(Object.entries(served).map(([name, { url }]) => [name, url])),
+    close() {
+      for (const { server } of Object.values(served)) server.close();
+      for (const dir of [blankDir, floorDir]) rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+// The milestones of one cold load, as a first visit is, in a browser of its own with a new profile (no HTTP or code
+// cache, no worker), in ms since navigation started: each file's arrival, the page's own events and paint as the
+// browser tells them, the set-up, the first frame. Also the files the page had asked for by its first frame.
+// `args` go to the browser's launch.
+export async function firstFrame(url, args = []) {
+  const browser = await launch(args);
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(FIRST_FRAME_CLOCK);
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.vimbraFirstFrame, { polling: 5 });
+    return await page.evaluate(() => {
+      const resources = performance.getEntriesByType('resource');
+      const files = resources.flatMap((entry) => {
+        const name = entry.name.split('/').pop();
+        return [
+          [`${name} asked for`, entry.requestStart],
+          [`${name} arrived`, entry.responseEnd],
+        ];
+      });
+      const navigation = performance.getEntriesByType('navigation')[0];
+      const paints = performance
+        .getEntriesByType('paint')
+        .map((entry) => [entry.name.replaceAll('-', ' '), entry.startTime]);
+      return {
+        milestones: {
+          'page arrived': navigation.responseEnd,
+          'page parsed (DOMContentLoaded)': navigation.domContentLoadedEventStart,
+          'page loaded (load)': navigation.loadEventStart,
+          ...Object.fromEntries(paints),
+          ...Object.fromEntries(files),
+          'module compiled': window.vimbraCompiled,
+          'module instantiated': window.vimbraReady,
+          'first frame asked for': window.vimbraAsked,
+          'first frame called': window.vimbraCalled,
+          'first frame painted': window.vimbraFirstFrame,
+        },
+        asked: resources
+          .filter((entry) => entry.startTime < window.vimbraFirstFrame)
+          .map((entry) => entry.name.split('/').pop()),
+      };
+    });
+  } finally {
+    await browser.close();
+  }
+}
