@@ -7,7 +7,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { engine, launch, openGame, playToCapture, session } from '../../tests/web/browser.mjs';
-import { firstFrame, median, servePages } from './pages.mjs';
+import { coldLoads, median, milestoneMedians, servePages } from './pages.mjs';
 
 const [site, rounds = '10'] = process.argv.slice(2);
 if (!site) {
@@ -38,21 +38,8 @@ function transferSize(before) {
 // Returns the files every load of the game had asked for by its first frame.
 async function startUp(urls) {
   const names = Object.keys(urls);
-  const loads = Object.fromEntries(names.map((name) => [name, []]));
-  // Side by side, the pages taking turns at going first.
-  for (let round = 0; round < Number(rounds); ++round)
-    for (let i = 0; i < names.length; ++i) {
-      const name = names[(round + i) % names.length];
-      loads[name].push(await firstFrame(urls[name]));
-    }
-  // Only what every load has counts (a WebDriver engine gives what a page lacks as null).
-  const medians = (list) =>
-    Object.fromEntries(
-      Object.keys(list[0].milestones)
-        .filter((name) => list.every((load) => load.milestones[name] != null))
-        .map((name) => [name, median(list.map((load) => load.milestones[name]))]),
-    );
-  const m = Object.fromEntries(names.map((name) => [name, medians(loads[name])]));
+  const loads = await coldLoads(urls, Number(rounds));
+  const m = Object.fromEntries(names.map((name) => [name, milestoneMedians(loads[name].map((load) => load.milestones))]));
   const painted = (name) => m[name]['first frame painted'];
   const ratios = (over, under) =>
     loads[over].map((load, i) => load.milestones['first frame painted'] / loads[under][i].milestones['first frame painted']);

@@ -57,6 +57,28 @@ export const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
+// The medians of the milestones of some loads, each less `since(load)`; only what every load has counts (a
+// WebDriver engine gives what a page lacks as null).
+export const milestoneMedians = (list, since = () => 0) =>
+  Object.fromEntries(
+    Object.keys(list[0])
+      .filter((name) => list.every((load) => load[name] != null))
+      .map((name) => [name, median(list.map((load) => load[name] - since(load)))]),
+  );
+
+// ROUNDS cold loads of each page of `urls`, side by side, the pages taking turns at going first: firstFrame's
+// answers by the page's name.
+export async function coldLoads(urls, rounds) {
+  const names = Object.keys(urls);
+  const loads = Object.fromEntries(names.map((name) => [name, []]));
+  for (let round = 0; round < rounds; ++round)
+    for (let i = 0; i < names.length; ++i) {
+      const name = names[(round + i) % names.length];
+      loads[name].push(await firstFrame(urls[name]));
+    }
+  return loads;
+}
+
 // Serves the game's site, the blank page and the floor page (its program from SITE/../floor-site, which the web
 // preset builds), each on an origin of its own: their `urls` by name, and `close`.
 export async function servePages(site) {

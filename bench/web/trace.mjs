@@ -10,7 +10,7 @@ import { mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { engine } from '../../tests/web/browser.mjs';
-import { firstFrame, median, servePages } from './pages.mjs';
+import { coldLoads, firstFrame, milestoneMedians, servePages } from './pages.mjs';
 
 const [site, rounds = '5', traceDir] = process.argv.slice(2);
 if (!site) {
@@ -25,21 +25,15 @@ const ms = (value) => (value == null ? '-' : value.toFixed(1));
 // The first stretch, until the page has arrived, is the browser's start and spreads widely on a busy machine; the
 // rest is the page's own, and the difference of the two pages is taken from it.
 async function timings(urls) {
-  const loads = { floor: [], game: [] };
-  for (let round = 0; round < Number(rounds); ++round)
-    for (const name of round % 2 ? ['game', 'floor'] : ['floor', 'game']) {
-      const { milestones } = await firstFrame(urls[name]);
-      loads[name].push(Object.fromEntries(Object.entries(milestones).map(([key, value]) => [common(key), value])));
-    }
-  const medians = (list, since = () => 0) =>
-    Object.fromEntries(
-      Object.keys(list[0])
-        .filter((key) => list.every((load) => load[key] != null))
-        .map((key) => [key, median(list.map((load) => load[key] - since(load)))]),
-    );
+  const loads = await coldLoads({ floor: urls.floor, game: urls.game }, Number(rounds));
+  const [floorLoads, gameLoads] = [loads.floor, loads.game].map((list) =>
+    list.map(({ milestones }) =>
+      Object.fromEntries(Object.entries(milestones).map(([key, value]) => [common(key), value])),
+    ),
+  );
   const arrived = (load) => load['page arrived'];
-  const [floor, game] = [medians(loads.floor), medians(loads.game)];
-  const [floorOwn, gameOwn] = [medians(loads.floor, arrived), medians(loads.game, arrived)];
+  const [floor, game] = [milestoneMedians(floorLoads), milestoneMedians(gameLoads)];
+  const [floorOwn, gameOwn] = [milestoneMedians(floorLoads, arrived), milestoneMedians(gameLoads, arrived)];
   const keys = [...new Set([...Object.keys(game), ...Object.keys(floor)])];
   const at = (key) => game[key] ?? floor[key];
   console.log(
