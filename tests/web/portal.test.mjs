@@ -41,8 +41,10 @@ const SCROLLED = 1000; // where the portal's page is scrolled to, the frame in v
 
 // Runs in both pages before their own scripts, with the browser's own frame clock: `vimbraStill()` resolves to the
 // page's scroll once it has held still for 20 frames; `vimbraPrevented` lists the keys whose default the page
-// prevented, by their modifiers and code.
+// prevented, by their modifiers and code; `vimbraPointed` counts the presses of a mouse or finger that the page got.
 const WATCH = () => {
+  window.vimbraPointed = 0;
+  addEventListener('pointerdown', () => ++window.vimbraPointed, true);
   const frame = window.requestAnimationFrame.bind(window);
   window.vimbraStill = () =>
     new Promise((done) => {
@@ -89,6 +91,9 @@ async function portal(width, height, options = {}) {
   // The portal has the keys, on its button after the frame, until the player clicks into the frame.
   await game.top.evaluate(() => document.getElementById('after').focus({ preventScroll: true }));
   await game.top.evaluate((y) => scrollTo(0, y), SCROLLED);
+  // Drawn in its new place before any click: until then the browser may find what is under a click from the
+  // picture before the scroll, where the frame was out of view, and give the click to the portal.
+  assert.equal(await game.top.evaluate(() => window.vimbraStill()), SCROLLED);
   // Where the frame's content starts in the window, for clicks and touches given in the window's pixels.
   game.offset = await game.top.evaluate(() => {
     const box = document.getElementById('game').getBoundingClientRect();
@@ -149,11 +154,15 @@ for (const { width, height, canvas } of SIZES)
     assert.equal(await game.top.evaluate(frameFocused), false, 'the portal has the keys before the click');
     await game.top.mouse.click(...(await canvasCentre(game)));
     await game.top.waitForFunction(frameFocused, { polling: 20 });
+    const pointed = (p) => p.evaluate(() => window.vimbraPointed);
+    assert.deepEqual([await pointed(game.page), await pointed(game.top)], [1, 0], 'the click went to the game, not the portal');
 
     const s = session(game);
     const scrolled = await scrollByKey(game, s);
     console.log(`# ${engine.name}, ${width} x ${height}: the portal's scroll by key: ${JSON.stringify(scrolled)}`);
-    assert.deepEqual(scrolled, Object.fromEntries(SCROLL_KEYS.map((code) => [code, 0])));
+    const prevented = async (p) => (await p.evaluate(() => window.vimbraPrevented)).join(' ');
+    assert.deepEqual(scrolled, Object.fromEntries(SCROLL_KEYS.map((code) => [code, 0])),
+      `keys whose default the game's page prevented: ${await prevented(game.page)}; the portal's: ${await prevented(game.top)}`);
 
     let t = await playToCapture(s);
     assert.equal((await assertSameAsDesktop(game, s.frames, 'keys in the frame')).game_over, true);
