@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +123,23 @@ std::string colour_of(const std::uint8_t* rgba) {
     return text;
 }
 
+// How many pixels differ from the picture, and the first of them; `rgba_at(x, y)` gives a painted pixel's channels.
+template <typename RgbaAt>
+std::pair<int, std::string> differences(const Picture& expected, RgbaAt rgba_at) {
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x) {
+            const std::array<std::uint8_t, 4> got = rgba_at(x, y);
+            const std::uint8_t* want = &expected.rgba[(static_cast<std::size_t>(y) * expected.width + x) * 4];
+            if (std::equal(got.begin(), got.end(), want)) continue;
+            if (differing++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + colour_of(got.data()) +
+                        ", not " + colour_of(want);
+        }
+    return {differing, first};
+}
+
 TEST_P(GoldenFrame, IsPaintedExactlyAsItsReviewedPicture) {
     const Scene& scene = GetParam();
     Offscreen target;
@@ -135,18 +153,10 @@ TEST_P(GoldenFrame, IsPaintedExactlyAsItsReviewedPicture) {
     ASSERT_TRUE(load_png(reference, expected)) << reference << ": " << stbi_failure_reason();
     ASSERT_EQ(expected.width, target.width) << reference;
     ASSERT_EQ(expected.height, target.height) << reference;
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < target.height; ++y)
-        for (int x = 0; x < target.width; ++x) {
-            const Pixel p = pixel_at(target, x, y);
-            const std::uint8_t got[] = {p.r, p.g, p.b, p.a};
-            const std::uint8_t* want = &expected.rgba[(static_cast<std::size_t>(y) * target.width + x) * 4];
-            if (std::equal(got, got + 4, want)) continue;
-            if (differing++ == 0)
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + colour_of(got) + ", not " +
-                        colour_of(want);
-        }
+    const auto [differing, first] = differences(expected, [&](int x, int y) {
+        const Pixel p = pixel_at(target, x, y);
+        return std::array{p.r, p.g, p.b, p.a};
+    });
     const std::string actual = std::string(VIMBRA_ARTIFACTS) + "/" + scene.name + ".actual.png";
     std::remove(actual.c_str());  // left by an earlier failure
     if (differing > 0) {
@@ -154,6 +164,16 @@ TEST_P(GoldenFrame, IsPaintedExactlyAsItsReviewedPicture) {
         ADD_FAILURE() << differing << " pixels differ from " << reference << "; the first, " << first
                       << ". The frame as painted: " << actual;
     }
+
+    // The browser's canvas takes the pixels packed the other way round, which the rasteriser paints straight.
+    std::vector<std::uint32_t> canvas(target.pixels.size());
+    rasterize(scene.frame(), {canvas.data(), target.width, target.height, target.width, PixelFormat::abgr});
+    const auto [differing_on_canvas, first_on_canvas] = differences(expected, [&](int x, int y) {
+        const std::uint32_t p = canvas[static_cast<std::size_t>(y) * target.width + x];
+        return std::array{static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 8),
+                          static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 24)};
+    });
+    EXPECT_EQ(differing_on_canvas, 0) << "packed for a canvas, the first: " << first_on_canvas;
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, GoldenFrame,

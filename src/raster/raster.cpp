@@ -10,6 +10,7 @@
 #include <numbers>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "draw/text.hpp"
@@ -430,7 +431,11 @@ Box shape_reach(const DrawList& list, const Text& text, const PixelView&) { retu
 
 }  // namespace
 
-std::uint32_t to_pixel(Rgba c) { return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b); }
+std::uint32_t to_pixel(Rgba c, PixelFormat format) {
+    const std::uint32_t r = channel(c.r), b = channel(c.b);
+    const auto [high, low] = format == PixelFormat::argb ? std::pair(r, b) : std::pair(b, r);
+    return channel(c.a) << 24 | high << 16 | channel(c.g) << 8 | low;
+}
 
 void rasterize(const DrawList& list, PixelView view) {
     const Box whole = whole_view(view);
@@ -452,7 +457,7 @@ void rasterize(const DrawList& list, PixelView view, std::span<const PixelBox> b
         for (const Box& box : boxes) {
             const Canvas canvas{view, intersection(box, whole_view(view))};
             if (is_empty(intersection(reach, canvas.clip))) continue;
-            if (!coloured) colour = to_pixel(cmd.color), coloured = true;
+            if (!coloured) colour = to_pixel(cmd.color, view.format), coloured = true;
             const Brush brush{canvas, colour, list, circle};
             std::visit([&](const auto& shape) { paint(brush, shape); }, cmd.shape);
         }

@@ -23,12 +23,19 @@
 
 namespace vimbra {
 
-// 32-bit pixels, 0xAARRGGBB, rows `stride` pixels apart: what the rasteriser paints into.
+// Where a 32-bit pixel keeps its channels. Blending treats every channel alike, so only the colours' packing differs.
+enum class PixelFormat : std::uint8_t {
+    argb,  // 0xAARRGGBB: SDL's window surfaces
+    abgr,  // 0xAABBGGRR: on a little-endian machine the bytes R, G, B, A, as a browser's ImageData holds them
+};
+
+// 32-bit pixels, rows `stride` pixels apart: what the rasteriser paints into.
 struct PixelView {
     std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     int stride = 0;
+    PixelFormat format = PixelFormat::argb;
 };
 
 // Rows no shorter than the width, and pixels wherever there are any.
@@ -41,7 +48,7 @@ constexpr bool is_valid(const PixelView& view) {
 constexpr PixelBox whole_view(const PixelView& view) { return {0, 0, view.width, view.height}; }
 
 // The colour as a pixel, each channel rounded to 8 bits.
-std::uint32_t to_pixel(Rgba c);
+std::uint32_t to_pixel(Rgba c, PixelFormat format);
 
 // Paints every command of the list in order over the view's pixels.
 void rasterize(const DrawList& list, PixelView view);
