@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <limits>
@@ -53,17 +54,20 @@ EM_JS(void, vimbra_report_unheard, (const char* event, int result),
 namespace vimbra {
 namespace {
 
+// The pixels are packed as the canvas's ImageData holds them, R, G, B, A, on WebAssembly's little-endian memory.
+static_assert(std::endian::native == std::endian::little);
+
 struct Page {
     GameState state;
     FrameInput input;
     FrameLoop loop;             // its key sources are the ones the events fold, and the controllers read each frame
+    bool hearing_pads = false;  // the page listens for controllers, from its second frame on
     bool read_pads = false;     // a controller has made itself known: from then on they are read every frame
     bool pad_help = false;      // the help line shows the controller's words
     EmscriptenGamepadEvent pad{};  // one controller's state as the browser gives it, kept here for its size
     int width = 0, height = 0;
     int told_playing = -1;                       // what the page was last told: 1 playing, 0 an end screen, -1 nothing
-    std::unique_ptr<std::uint32_t[]> painted;    // the rasteriser's pixels, 0xAARRGGBB
-    std::unique_ptr<std::uint32_t[]> on_canvas;  // the same in the canvas's byte order: R, G, B, A
+    std::unique_ptr<std::uint32_t[]> pixels;     // painted in the canvas's byte order, which the canvas reads
     double last_frame_end = 0.0;                 // milliseconds, the browser's frame clock
     bool clock_running = false;                  // false before the first frame and after the page was hidden
 };
@@ -214,17 +218,10 @@ bool page_hidden() {
     return emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.hidden;
 }
 
-// Copies a box of the painted pixels into the canvas's byte order and puts it on the canvas.
+// Puts a box of the painted pixels on the canvas.
 void put_box(PixelBox box) {
     assert(0 <= box.x0 && box.x0 <= box.x1 && box.x1 <= page.width);
     assert(0 <= box.y0 && box.y0 <= box.y1 && box.y1 <= page.height);
-    for (int y = box.y0; y < box.y1; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width);
-        for (std::size_t i = row + static_cast<std::size_t>(box.x0); i < row + static_cast<std::size_t>(box.x1); ++i) {
-            const std::uint32_t p = page.painted[i];
-            page.on_canvas[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-        }
-    }
     vimbra_put_pixels(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
 }
 
@@ -235,6 +232,16 @@ constexpr bool MAY_LACK = true;
 void registered(const char* event, EMSCRIPTEN_RESULT result, bool may_lack = false) {
     if (result == EMSCRIPTEN_RESULT_SUCCESS || (may_lack && result == EMSCRIPTEN_RESULT_NOT_SUPPORTED)) return;
     vimbra_report_unheard(event, result);
+}
+
+// Listening for controllers starts the browser's gamepad service, which cost Chromium's first frame some 6 ms, so
+// the page listens once its first frame is shown. It reads them once then, for one that made itself known before.
+void hear_pads() {
+    registered("gamepadconnected", emscripten_set_gamepadconnected_callback(nullptr, false, on_gamepad), MAY_LACK);
+    registered("gamepaddisconnected", emscripten_set_gamepaddisconnected_callback(nullptr, false, on_gamepad), MAY_LACK);
+    page.hearing_pads = true;
+    read_pads();
+    page.read_pads = any_pad(page.loop.sources);
 }
 
 EM_BOOL on_frame(double now, void*) {
@@ -248,13 +255,17 @@ EM_BOOL on_frame(double now, void*) {
     page.input.dt = page.clock_running ? static_cast<float>((now - page.last_frame_end) / 1000.0) : FrameInput{}.dt;
     page.last_frame_end = now;
     page.clock_running = true;
-    if (page.read_pads) read_pads();
+    if (!page.hearing_pads && page.loop.shown_on_pixels)
+        hear_pads();
+    else if (page.read_pads)
+        read_pads();
     run_loop_frame(page.loop, page.input, run_game_frame);
     if (const int playing = is_playing(page.state); playing != page.told_playing) {
         page.told_playing = playing;
         vimbra_tell_playing(playing);
     }
-    const Damage damage = paint_loop_frame(page.loop, {page.painted.get(), page.width, page.height, page.width});
+    const Damage damage =
+        paint_loop_frame(page.loop, {page.pixels.get(), page.width, page.height, page.width, PixelFormat::abgr});
     if (damage.everything)
         put_box({0, 0, page.width, page.height});
     else
@@ -272,10 +283,9 @@ int main() {
     page.height = settings.height;
     page.input.surface = {static_cast<float>(settings.width), static_cast<float>(settings.height)};
     const std::size_t pixels = static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
-    // Left unset: the first frame paints every pixel of both, and setting 2 MB first cost the start-up 10 to 30 ms,
-    // run before the engine has compiled the module's code to its fast tier.
-    page.painted.reset(new std::uint32_t[pixels]);
-    page.on_canvas.reset(new std::uint32_t[pixels]);
+    // Left unset: the first frame paints every pixel, and setting them first cost the start-up 10 to 30 ms, run
+    // before the engine has compiled the module's code to its fast tier.
+    page.pixels.reset(new std::uint32_t[pixels]);
     // Both lists get room for the largest frame before the first, so that the heap never grows after it: a full
     // maze under both end screens, and a score of the most digits.
     GameState largest;
@@ -283,7 +293,7 @@ int main() {
     largest.game_over = largest.won = true;
     run_frame(largest, page.input, page.loop.list);
     page.loop.shown = page.loop.list;
-    vimbra_open_canvas(std::string(settings.title).c_str(), page.on_canvas.get(), settings.width, settings.height);
+    vimbra_open_canvas(std::string(settings.title).c_str(), page.pixels.get(), settings.width, settings.height);
 
     // On the window, so that the keys work as soon as the page has loaded, without a click on the canvas.
     registered("keydown", emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_key));
@@ -293,8 +303,6 @@ int main() {
     registered("touchend", emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch));
     registered("touchcancel",
                emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch));
-    registered("gamepadconnected", emscripten_set_gamepadconnected_callback(nullptr, false, on_gamepad), MAY_LACK);
-    registered("gamepaddisconnected", emscripten_set_gamepaddisconnected_callback(nullptr, false, on_gamepad), MAY_LACK);
     registered("blur", emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_blur));
     registered("visibilitychange", emscripten_set_visibilitychange_callback(nullptr, false, on_visibility));
     emscripten_request_animation_frame_loop(on_frame, nullptr);

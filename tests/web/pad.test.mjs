@@ -94,6 +94,18 @@ test('controllers plugged in and unplugged mid-game, each holding its own keys b
   await game.page.close();
 });
 
+test('a controller plugged in before the first frame plays', async () => {
+  const { game, play: s } = await play();
+  // Announced before the page listens for controllers, which it does once its first frame is shown.
+  await s.pad(0, {}, []);
+  let t = await s.run(0, 1);
+  await s.pad(0, { buttons: [DOWN] }, ['Down']);
+  t = await s.run(t, 40);
+  await assertSameAsDesktop(game, s.frames, 'with the controller plugged in first');
+  assert.deepEqual(await problemsOf(game), []);
+  await game.page.close();
+});
+
 test('a blur releases what a controller holds', async () => {
   const { game, play: s } = await play();
   // Held through the blur, the D-pad holds again only once let go and pressed anew.
