@@ -53,8 +53,9 @@ async function startUp(urls) {
   console.log(`  game / blank ${(painted('game') / painted('blank')).toFixed(2)} x (the rounds' own: ${spread(ratios('game', 'blank'))})`);
   console.log(`  floor / blank ${(painted('floor') / painted('blank')).toFixed(2)} x`);
   console.log(`where the time goes, medians in ms since navigation started (${names.join(' / ')}):`);
-  const g = m.game;
-  for (const name of Object.keys(g).sort((x, y) => g[x] - g[y]))
+  // Each milestone that any page has, in the order of the game's, or else the floor page's.
+  const at = (name) => [...names].reverse().map((page) => m[page][name]).find((value) => value != null);
+  for (const name of [...new Set(names.flatMap((page) => Object.keys(m[page])))].sort((x, y) => at(x) - at(y)))
     console.log(`  ${name}: ${names.map((page) => m[page][name]?.toFixed(1) ?? '-').join(' / ')}`);
   const game = loads.game;
   return ['index.html', ...new Set(game.flatMap((load) => load.asked))].filter((name) =>

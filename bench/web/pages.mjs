@@ -101,6 +101,15 @@ export async function servePages(site) {
   };
 }
 
+// The game's and the floor page's files under one name each in the milestones, so that the two pages line up.
+const sameNames = (milestones) =>
+  Object.fromEntries(
+    Object.entries(milestones).map(([key, value]) => [
+      key.replace(/^(vimbra|floor)\.wasm /, 'the module ').replace(/^(vimbra|floor)\.js /, 'the glue '),
+      value,
+    ]),
+  );
+
 // The milestones of one cold load, as a first visit is, in a browser of its own with a new profile (no HTTP or code
 // cache, no worker), in ms since navigation started: each file's arrival, the page's own events and paint as the
 // browser tells them, the set-up, the first frame. Also the files the page had asked for by its first frame.
@@ -112,7 +121,7 @@ export async function firstFrame(url, args = []) {
     await page.evaluateOnNewDocument(FIRST_FRAME_CLOCK);
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.vimbraFirstFrame, { polling: 5 });
-    return await page.evaluate(() => {
+    const load = await page.evaluate(() => {
       const resources = performance.getEntriesByType('resource');
       const files = resources.flatMap((entry) => {
         const name = entry.name.split('/').pop();
@@ -143,6 +152,7 @@ export async function firstFrame(url, args = []) {
           .map((entry) => entry.name.split('/').pop()),
       };
     });
+    return { ...load, milestones: sameNames(load.milestones) };
   } finally {
     await browser.close();
   }

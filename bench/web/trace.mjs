@@ -18,19 +18,13 @@ if (!site) {
   process.exit(2);
 }
 
-// The floor page's files by the game's names, so that the two loads line up.
-const common = (name) => name.replace(/^floor\./, 'vimbra.');
 const ms = (value) => (value == null ? '-' : value.toFixed(1));
 
 // The first stretch, until the page has arrived, is the browser's start and spreads widely on a busy machine; the
 // rest is the page's own, and the difference of the two pages is taken from it.
 async function timings(urls) {
   const loads = await coldLoads({ floor: urls.floor, game: urls.game }, Number(rounds));
-  const [floorLoads, gameLoads] = [loads.floor, loads.game].map((list) =>
-    list.map(({ milestones }) =>
-      Object.fromEntries(Object.entries(milestones).map(([key, value]) => [common(key), value])),
-    ),
-  );
+  const [floorLoads, gameLoads] = [loads.floor, loads.game].map((list) => list.map(({ milestones }) => milestones));
   const arrived = (load) => load['page arrived'];
   const [floor, game] = [milestoneMedians(floorLoads), milestoneMedians(gameLoads)];
   const [floorOwn, gameOwn] = [milestoneMedians(floorLoads, arrived), milestoneMedians(gameLoads, arrived)];
