@@ -2,13 +2,18 @@
 // (chromium, the default; firefox; webkit): `node --import ./tests/web/modules.mjs bench/web/trace.mjs SITE_DIR
 // [ROUNDS] [TRACE_DIR]`. Loads the floor page and the game in turn, ROUNDS times (5 unless given), each in a new
 // profile, and prints the medians of what the engine itself tells of each load (its resource, navigation and paint
-// timing, and the first-frame clock of bench/web/figures.mjs) side by side. In Chromium it then traces one more cold
-// load of each from the browser's start, and prints the page's main thread from the navigation's commit to the
-// first frame: requests, parsing, scripts, compiling, layout, frames, each with its wall and CPU time. The traces
-// are kept in TRACE_DIR (a new temporary folder unless given) for Chromium's or Perfetto's trace viewer.
-import { mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
+// timing, and the first-frame clock of bench/web/figures.mjs) side by side. In Chromium it then traces ROUNDS more
+// cold loads of each from the browser's start, in two ways: as figures.mjs drives the browser (over DevTools), and
+// as a player's visit is (the browser started on the page, nothing attached). For each way it prints the medians of
+// the page's main thread's milestones from the navigation's commit, and the main thread of its last load of each
+// page from the commit to the first frame: requests, parsing, scripts, compiling, layout, frames, each with its wall
+// and CPU time. Those last traces are kept in TRACE_DIR (a new temporary folder unless given) for Chromium's or
+// Perfetto's trace viewer.
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { engine } from '../../tests/web/browser.mjs';
 import { coldLoads, firstFrame, milestoneMedians, servePages } from './pages.mjs';
 
@@ -74,7 +79,9 @@ const SHOWN = {
 };
 const MARKS = ['firstPaint', 'firstContentfulPaint', 'domContentLoadedEventEnd', 'loadEventEnd'];
 
-function mainThread(file, url) {
+// The page's main thread from the navigation's start in the renderer: its events, that start, the commit, the end
+// of the first frame, and the thread's tasks in between.
+function pageThread(file, url) {
   const events = JSON.parse(readFileSync(file, 'utf8')).traceEvents;
   const start = events.find((e) => e.name === 'navigationStart' && e.args?.data?.documentLoaderURL === url);
   const { pid } = start;
@@ -82,8 +89,44 @@ function mainThread(file, url) {
   const mine = events.filter((e) => e.pid === pid && e.tid === main && e.ts >= start.ts).sort((a, b) => a.ts - b.ts);
   // From the commit on, where the renderer records the page's request: its first, empty document is not the page's.
   const commit = mine.find((e) => e.name === 'ResourceSendRequest' && e.args.data.url === url);
-  const frame = mine.find((e) => e.name === 'FireAnimationFrame' && e.dur);
+  const frame = mine.find((e) => e.name === 'FireAnimationFrame' && e.dur && e.ts > commit.ts);
   const end = frame.ts + frame.dur;
+  const tasks = mine.filter(
+    (e) => e.name === 'ThreadControllerImpl::RunTask' && e.ph === 'X' && e.ts >= commit.ts && e.ts <= end,
+  );
+  return { mine, start, commit, end, tasks };
+}
+
+// How long the thread's tasks took, or with 'tdur', how much of that they ran on a core; in ms.
+const busy = (tasks, key) => tasks.reduce((total, e) => total + (e[key] ?? 0), 0) / 1000;
+
+// The milestones of one traced load, in ms since the commit. Chromium's preload scanner reads the page as it
+// arrives and asks for what it finds at once, unless the page has a Content-Security-Policy in a `meta` element:
+// then its requests wait until the parser has read that element.
+function milestones(file, url) {
+  const { mine, commit, end, tasks } = pageThread(file, url);
+  const since = (e) => (e ? (e.ts - commit.ts) / 1000 : undefined);
+  const after = mine.filter((e) => e.ts >= commit.ts);
+  const sent = after.filter((e) => e.name === 'ResourceSendRequest' && /\.(js|wasm)$/.test(e.args.data.url));
+  const request = (pattern) => sent.find((e) => pattern.test(e.args.data.url));
+  const arrival = (asked) =>
+    asked && after.find((e) => e.name === 'ResourceFinish' && e.args.data.requestId === asked.args.data.requestId);
+  const [glue, module] = [request(/\/(vimbra|floor)\.js$/), request(/\/(vimbra|floor)\.wasm$/)];
+  return {
+    'preload scanner read the page': since(after.find((e) => e.name === 'HTMLPreloadScanner::scan')),
+    'first file asked for': since(sent[0]),
+    'parser began': since(after.find((e) => e.name === 'ParseHTML')),
+    'the module asked for': since(module),
+    'the glue arrived': since(arrival(glue)),
+    'the module arrived': since(arrival(module)),
+    'first frame painted': (end - commit.ts) / 1000,
+    "main thread's tasks until then": busy(tasks, 'dur'),
+    'of which on a core': busy(tasks, 'tdur'),
+  };
+}
+
+function mainThread(file, url) {
+  const { mine, start, commit, end, tasks } = pageThread(file, url);
   const requests = new Map();
   const lines = [];
   const t = (ts) => ((ts - start.ts) / 1000).toFixed(1).padStart(7);
@@ -101,32 +144,71 @@ function mainThread(file, url) {
       lines.push(`${t(e.ts)}  ${SHOWN[e.name](e, url)}: ${(e.dur / 1000).toFixed(1)} ms (CPU ${((e.tdur ?? 0) / 1000).toFixed(1)})`);
     }
   }
-  // The thread's tasks: how long it was busy, and how much of that it ran on a core.
-  const tasks = mine.filter(
-    (e) => e.name === 'ThreadControllerImpl::RunTask' && e.ph === 'X' && e.ts >= commit.ts && e.ts <= end,
-  );
-  const sum = (key) => tasks.reduce((total, e) => total + (e[key] ?? 0), 0) / 1000;
   lines.push(
     `  from the commit to the end of the first frame ${((end - commit.ts) / 1000).toFixed(1)} ms: the main thread's tasks took ` +
-      `${sum('dur').toFixed(1)} ms, of which ${sum('tdur').toFixed(1)} ms on a core`,
+      `${busy(tasks, 'dur').toFixed(1)} ms, of which ${busy(tasks, 'tdur').toFixed(1)} ms on a core`,
   );
   return lines;
+}
+
+const traceArgs = (file, seconds) => [
+  `--trace-startup=${CATEGORIES.join(',')}`,
+  `--trace-startup-file=${file}`,
+  `--trace-startup-duration=${seconds}`,
+  '--trace-startup-format=json',
+];
+
+// A cold load as figures.mjs makes it; the trace is written as the browser closes.
+const automated = (url, file) => firstFrame(url, traceArgs(file, 0));
+
+// A player's visit: the browser started on the page with a new profile, nothing attached to it. Tracing stops
+// after 3 s, long past the first frame, and the browser is stopped once the trace is written whole.
+async function visit(url, file) {
+  const profile = mkdtempSync(join(tmpdir(), 'vimbra-visit-'));
+  const partial = `${file}.part`;
+  rmSync(partial, { force: true });
+  const sandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
+  const browser = spawn(
+    engine.binary,
+    ['--headless', '--no-first-run', ...sandbox, `--user-data-dir=${profile}`, ...traceArgs(partial, 3), url],
+    { stdio: 'ignore', detached: true },
+  );
+  try {
+    const written = () => existsSync(partial) && readFileSync(partial, 'utf8').trimEnd().endsWith('}');
+    for (let waited = 0; !written(); waited += 250) {
+      if (waited > 60_000) throw new Error(`no trace of ${url} after a minute`);
+      await sleep(250);
+    }
+    renameSync(partial, file);
+  } finally {
+    process.kill(-browser.pid, 'SIGKILL');
+    rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 async function traces(urls) {
   const dir = traceDir ?? mkdtempSync(join(tmpdir(), 'vimbra-traces-'));
   mkdirSync(dir, { recursive: true });
-  for (const name of ['floor', 'game']) {
-    const file = join(dir, `${name}.json`);
-    // Written as the browser closes.
-    await firstFrame(urls[name], [
-      `--trace-startup=${CATEGORIES.join(',')}`,
-      `--trace-startup-file=${file}`,
-      '--trace-startup-duration=0',
-      '--trace-startup-format=json',
-    ]);
-    console.log(`${name}, traced (${file}), ms since its navigationStart in the renderer:`);
-    for (const line of mainThread(file, urls[name])) console.log(line);
+  const names = ['floor', 'game'];
+  for (const [way, tag, load] of [
+    ['as figures.mjs drives the browser', 'automated', automated],
+    ['as a visit, nothing attached', 'visit', visit],
+  ]) {
+    const found = Object.fromEntries(names.map((name) => [name, []]));
+    for (let round = 0; round < Number(rounds); ++round)
+      for (let i = 0; i < names.length; ++i) {
+        const name = names[(round + i) % names.length];
+        await load(urls[name], join(dir, `${name}-${tag}.json`));
+        found[name].push(milestones(join(dir, `${name}-${tag}.json`), urls[name]));
+      }
+    const [floor, game] = names.map((name) => milestoneMedians(found[name]));
+    console.log(`${engine.name}, traced ${way}: medians of ${rounds} cold loads each, ms since the commit: floor / game`);
+    for (const key of Object.keys(game)) console.log(`  ${key}: ${ms(floor[key])} / ${ms(game[key])}`);
+    for (const name of names) {
+      const file = join(dir, `${name}-${tag}.json`);
+      console.log(`${name}, its last load traced ${way} (${file}), ms since its navigationStart in the renderer:`);
+      for (const line of mainThread(file, urls[name])) console.log(line);
+    }
   }
 }
 

@@ -89,10 +89,13 @@ async function bidiTouch(game, type, points, id) {
 
 const puppeteerLaunch = (options) => (args = []) => puppeteer.launch({ headless: true, ...options(args) });
 
+const CHROMIUM_BINARY = process.env.VIMBRA_CHROMIUM ?? '/usr/bin/chromium';
+
 const CHROMIUM = {
   name: 'Chromium',
+  binary: CHROMIUM_BINARY,
   launch: puppeteerLaunch((args) => ({
-    executablePath: process.env.VIMBRA_CHROMIUM ?? '/usr/bin/chromium',
+    executablePath: CHROMIUM_BINARY,
     // Chromium's sandbox refuses to start as root, which the test machines are.
     args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), ...args],
   })),
