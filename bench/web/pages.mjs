@@ -66,15 +66,15 @@ export const milestoneMedians = (list, since = () => 0) =>
       .map((name) => [name, median(list.map((load) => load[name] - since(load)))]),
   );
 
-// ROUNDS cold loads of each page of `urls`, side by side, the pages taking turns at going first: firstFrame's
-// answers by the page's name.
-export async function coldLoads(urls, rounds) {
+// ROUNDS cold loads of each page of `urls`, side by side, the pages taking turns at going first: the answers of
+// `load(url, name)`, firstFrame's unless given, by the page's name.
+export async function coldLoads(urls, rounds, load = (url) => firstFrame(url)) {
   const names = Object.keys(urls);
   const loads = Object.fromEntries(names.map((name) => [name, []]));
   for (let round = 0; round < rounds; ++round)
     for (let i = 0; i < names.length; ++i) {
       const name = names[(round + i) % names.length];
-      loads[name].push(await firstFrame(urls[name]));
+      loads[name].push(await load(urls[name], name));
     }
   return loads;
 }

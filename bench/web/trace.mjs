@@ -189,25 +189,22 @@ async function visit(url, file) {
 async function traces(urls) {
   const dir = traceDir ?? mkdtempSync(join(tmpdir(), 'vimbra-traces-'));
   mkdirSync(dir, { recursive: true });
-  const names = ['floor', 'game'];
   for (const [way, tag, load] of [
     ['as figures.mjs drives the browser', 'automated', automated],
     ['as a visit, nothing attached', 'visit', visit],
   ]) {
-    const found = Object.fromEntries(names.map((name) => [name, []]));
-    for (let round = 0; round < Number(rounds); ++round)
-      for (let i = 0; i < names.length; ++i) {
-        const name = names[(round + i) % names.length];
-        await load(urls[name], join(dir, `${name}-${tag}.json`));
-        found[name].push(milestones(join(dir, `${name}-${tag}.json`), urls[name]));
-      }
-    const [floor, game] = names.map((name) => milestoneMedians(found[name]));
+    const file = (name) => join(dir, `${name}-${tag}.json`);
+    const both = { floor: urls.floor, game: urls.game };
+    const found = await coldLoads(both, Number(rounds), async (url, name) => {
+      await load(url, file(name));
+      return milestones(file(name), url);
+    });
+    const [floor, game] = [found.floor, found.game].map((list) => milestoneMedians(list));
     console.log(`${engine.name}, traced ${way}: medians of ${rounds} cold loads each, ms since the commit: floor / game`);
     for (const key of Object.keys(game)) console.log(`  ${key}: ${ms(floor[key])} / ${ms(game[key])}`);
-    for (const name of names) {
-      const file = join(dir, `${name}-${tag}.json`);
-      console.log(`${name}, its last load traced ${way} (${file}), ms since its navigationStart in the renderer:`);
-      for (const line of mainThread(file, urls[name])) console.log(line);
+    for (const [name, url] of Object.entries(both)) {
+      console.log(`${name}, its last load traced ${way} (${file(name)}), ms since its navigationStart in the renderer:`);
+      for (const line of mainThread(file(name), url)) console.log(line);
     }
   }
 }
