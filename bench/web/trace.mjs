@@ -167,10 +167,9 @@ async function visit(url, file) {
   const profile = mkdtempSync(join(tmpdir(), 'vimbra-visit-'));
   const partial = `${file}.part`;
   rmSync(partial, { force: true });
-  const sandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
   const browser = spawn(
     engine.binary,
-    ['--headless', '--no-first-run', ...sandbox, `--user-data-dir=${profile}`, ...traceArgs(partial, 3), url],
+    ['--headless', '--no-first-run', ...engine.args, `--user-data-dir=${profile}`, ...traceArgs(partial, 3), url],
     { stdio: 'ignore', detached: true },
   );
   try {

@@ -89,16 +89,12 @@ async function bidiTouch(game, type, points, id) {
 
 const puppeteerLaunch = (options) => (args = []) => puppeteer.launch({ headless: true, ...options(args) });
 
-const CHROMIUM_BINARY = process.env.VIMBRA_CHROMIUM ?? '/usr/bin/chromium';
-
 const CHROMIUM = {
   name: 'Chromium',
-  binary: CHROMIUM_BINARY,
-  launch: puppeteerLaunch((args) => ({
-    executablePath: CHROMIUM_BINARY,
-    // Chromium's sandbox refuses to start as root, which the test machines are.
-    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), ...args],
-  })),
+  binary: process.env.VIMBRA_CHROMIUM ?? '/usr/bin/chromium',
+  // Chromium's sandbox refuses to start as root, which the test machines are.
+  args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+  launch: puppeteerLaunch((args) => ({ executablePath: CHROMIUM.binary, args: [...CHROMIUM.args, ...args] })),
   key: chromiumKey,
   touch: chromiumTouch,
   can: { layouts: true, repeats: true, touch: true, coarse: true, narrow: true, fractionalRatio: true, ratioChange: true, hide: true, devtools: true, responses: true },
