@@ -126,15 +126,16 @@ const TEST_PADS = () => {
 };
 
 // Opens the game; with `stepped`, frames run only when the test steps them; `viewport` as puppeteer's setViewport
-// takes it; `init` runs before the page's own scripts; with `pads`, the test's own controllers stand in for the
-// browser's; with `inFrame`, `url` is a page that shows the game in its one frame, whose scripts run in both. Collects
-// console errors and failed requests in `problems`. The game's page is `page`, the top one `top`.
+// takes it; `init`, a function or a list of them, runs before the page's own scripts; with `pads`, the test's own
+// controllers stand in for the browser's; with `inFrame`, `url` is a page that shows the game in its one frame, whose
+// scripts run in both. Collects console errors and failed requests in `problems`. The game's page is `page`, the top
+// one `top`.
 export async function openGame(browser, url, { stepped = true, viewport, init, pads = false, inFrame = false } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   await page.evaluateOnNewDocument(REFUSALS);
   await page.evaluateOnNewDocument(TOUCH_LOG);
-  if (init) await page.evaluateOnNewDocument(init);
+  for (const fn of [init ?? []].flat()) await page.evaluateOnNewDocument(fn);
   if (pads) await page.evaluateOnNewDocument(TEST_PADS);
   const problems = [];
   page.on('console', (message) => {
@@ -151,6 +152,33 @@ export async function openGame(browser, url, { stepped = true, viewport, init, p
   if (stepped) await game.waitForFunction(() => window.vimbraPending?.() > 0, { polling: 20 });
   const client = engine.can.devtools ? await page.createCDPSession() : null;
   return { page: game, top: page, client, problems };
+}
+
+// What the page says in place of the game when it cannot start, by cause.
+export const CANNOT_START = {
+  wasm: 'Spelet kan inte starta: webbläsaren saknar WebAssembly, som spelet behöver.',
+  file: 'Spelet kan inte starta: en av dess filer gick inte att hämta. Ladda om sidan.',
+  policy: 'Spelet kan inte starta: webbplatsen tillåter inte WebAssembly, som spelet behöver.',
+  fault: 'Spelet kan inte starta: ett fel uppstod när det laddades.',
+};
+
+// Waits until the page says that the game cannot start, and that it says so where the player reads it: the line
+// alone in the page, the canvas gone. Returns the line.
+export async function assertSaysCannotStart(page) {
+  await page.waitForFunction(() => document.body?.classList.contains('failed'), { polling: 20 });
+  const shown = await page.evaluate(() => {
+    const line = document.getElementById('help');
+    const box = line.getBoundingClientRect();
+    const style = getComputedStyle(line);
+    return {
+      text: line.textContent,
+      canvas: getComputedStyle(document.getElementById('canvas')).display,
+      readable: box.top >= 0 && box.bottom <= innerHeight && box.width > 0 && style.visibility === 'visible' && style.color !== style.backgroundColor,
+      role: line.getAttribute('role'),
+    };
+  });
+  assert.deepEqual({ ...shown, text: undefined }, { text: undefined, canvas: 'none', readable: true, role: 'alert' });
+  return shown.text;
 }
 
 const SWIPES = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };

@@ -97,7 +97,7 @@ const CHROMIUM = {
   launch: puppeteerLaunch((args) => ({ executablePath: CHROMIUM.binary, args: [...CHROMIUM.args, ...args] })),
   key: chromiumKey,
   touch: chromiumTouch,
-  can: { layouts: true, repeats: true, touch: true, coarse: true, narrow: true, fractionalRatio: true, ratioChange: true, hide: true, devtools: true, responses: true },
+  can: { layouts: true, repeats: true, touch: true, coarse: true, narrow: true, fractionalRatio: true, ratioChange: true, hide: true, devtools: true, responses: true, opaqueSelf: true },
 };
 
 const FIREFOX = {
@@ -108,7 +108,7 @@ const FIREFOX = {
   })),
   key: bidiKey,
   touch: bidiTouch,
-  can: { layouts: false, repeats: true, touch: true, coarse: false, narrow: true, fractionalRatio: true, ratioChange: true, hide: true, devtools: false, responses: false },
+  can: { layouts: false, repeats: true, touch: true, coarse: false, narrow: true, fractionalRatio: true, ratioChange: true, hide: true, devtools: false, responses: false, opaqueSelf: true },
 };
 
 // ---- WebKit: WebKitGTK's MiniBrowser under Xvfb, one WebDriver session (one MiniBrowser) per page ----
@@ -404,7 +404,7 @@ const WEBKIT = {
   launch: webkitLaunch,
   key: webkitKey,
   touch: null,
-  can: { layouts: false, repeats: false, touch: false, coarse: false, narrow: false, fractionalRatio: false, ratioChange: false, hide: false, devtools: false, responses: false },
+  can: { layouts: false, repeats: false, touch: false, coarse: false, narrow: false, fractionalRatio: false, ratioChange: false, hide: false, devtools: false, responses: false, opaqueSelf: false },
 };
 
 export const engine = { chromium: CHROMIUM, firefox: FIREFOX, webkit: WEBKIT }[ENGINE];
@@ -412,7 +412,7 @@ if (!engine) throw new Error(`VIMBRA_ENGINE is chromium, firefox or webkit, not 
 export { KEYS };
 
 // Why an engine cannot do something here (docs/testing.md lists them too).
-const CANNOT = {
+export const CANNOT = {
   touch: "its WebDriver sends touch actions as a mouse's",
   ratioChange: "its device pixel ratio is GTK's scale, fixed for the browser's life",
   fractionalRatio: "its device pixel ratio is GTK's scale, a whole number",
@@ -420,6 +420,7 @@ const CANNOT = {
   hide: 'classic WebDriver brings no other tab to the front to hide the page behind',
   devtools: "the installability check is Chromium's own, in the DevTools protocol",
   hostRules: "another host's name for this machine is a Chromium switch",
+  opaqueSelf: "WebKitGTK 2.50 matches a policy's 'self' to nothing in an opaque origin, and so refuses the site's own files (WebKit bug 316847)",
 };
 engine.can.hostRules = ENGINE === 'chromium';
 

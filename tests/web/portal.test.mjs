@@ -1,5 +1,5 @@
-// The game on a game portal: in a cross-origin frame of a page taller than the window. One click or tap gives it the
-// keys and touch; no key moves the portal's page while the game has them, and the browser's shortcuts and Tab stay
+// The game on a game portal: in a cross-origin frame of a page taller than the window, sandboxed or not, with the
+// site's own origin or an opaque one. One click or tap gives it the keys and touch; no key moves the portal's page while the game has them, and the browser's shortcuts and Tab stay
 // the browser's; the canvas fits the frame; keys, controllers and swipes play as on the desktop; a worker the
 // browser refuses or keeps apart in a third-party frame costs nothing; nothing goes wrong in either page.
 import assert from 'node:assert/strict';
@@ -11,7 +11,9 @@ import { serve } from '../../tools/serve.mjs';
 import {
   HEIGHT,
   WIDTH,
+  CANNOT_START,
   assertSameAsDesktop,
+  assertSaysCannotStart,
   engine,
   launch,
   openGame,
@@ -20,10 +22,11 @@ import {
   session,
   WEB_DIR,
 } from './browser.mjs';
-import { needs } from './engines.mjs';
+import { CANNOT, needs } from './engines.mjs';
 
 // The portal's page: 3,000 pixels tall, the frame 1,200 pixels down, a button after it for Tab to reach. The game
-// comes from the other name of this machine, another origin and another site of the same server.
+// comes from the other name of this machine, another origin and another site of the same server; the frame is
+// sandboxed with the tokens of `sandbox`, where given.
 const PORTAL = `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Portal</title><link rel="icon" href="data:,"></head>
 <body style="margin:0;height:3000px;background:#ddd">
@@ -34,6 +37,7 @@ const frame = document.getElementById('game');
 const size = new URLSearchParams(location.search);
 frame.width = size.get('width');
 frame.height = size.get('height');
+if (size.has('sandbox')) frame.setAttribute('sandbox', size.get('sandbox'));
 frame.src = location.href.replace('//127.0.0.1', '//localhost').replace(/portal\\.html.*$/, '');
 </script></body></html>
 `;
@@ -67,6 +71,30 @@ const WATCH = () => {
   };
 };
 
+// Runs in both pages before their own scripts: `vimbraAsked` lists what the page asked for of what an opaque origin
+// forbids it: a worker, storage, a fetch with CORS.
+const ASKED = () => {
+  window.vimbraAsked = [];
+  const spy = (target, name) => {
+    const { get } = Object.getOwnPropertyDescriptor(target, name) ?? {};
+    if (!get) return;
+    Object.defineProperty(target, name, {
+      configurable: true,
+      get() {
+        window.vimbraAsked.push(name);
+        return get.call(this);
+      },
+    });
+  };
+  spy(Navigator.prototype, 'serviceWorker');
+  for (const name of ['localStorage', 'sessionStorage', 'indexedDB', 'caches']) spy(window, name);
+  const plain = window.fetch;
+  window.fetch = function (resource, options) {
+    if ((options?.mode ?? 'cors') === 'cors') window.vimbraAsked.push(`fetch ${resource} with CORS`);
+    return plain.apply(this, arguments);
+  };
+};
+
 let site;
 let server;
 let browser;
@@ -83,11 +111,13 @@ after(async () => {
   if (site) rmSync(site, { recursive: true, force: true });
 });
 
-// The game in a frame of `width` x `height` CSS pixels, the portal scrolled to show it, in a window that holds it.
-async function portal(width, height, options = {}) {
-  const url = `http://127.0.0.1:${server.address().port}/portal.html?width=${width}&height=${height}`;
+// The game in a frame of `width` x `height` CSS pixels, sandboxed with the tokens of `sandbox` where given, the portal
+// scrolled to show it, in a window that holds it.
+async function portal(width, height, { sandbox, ...options } = {}) {
+  const query = new URLSearchParams({ width, height, ...(sandbox !== undefined && { sandbox }) });
+  const url = `http://127.0.0.1:${server.address().port}/portal.html?${query}`;
   const viewport = { width: 1280, height: 900 };
-  const game = await openGame(browser, url, { viewport, init: WATCH, inFrame: true, ...options });
+  const game = await openGame(browser, url, { viewport, init: [WATCH, ASKED], inFrame: true, ...options });
   // The portal has the keys, on its button after the frame, until the player clicks into the frame.
   await game.top.evaluate(() => document.getElementById('after').focus({ preventScroll: true }));
   await game.top.evaluate((y) => scrollTo(0, y), SCROLLED);
@@ -140,9 +170,28 @@ const SIZES = [
   { width: 960, height: 600, canvas: [Math.floor((600 - 42) * (WIDTH / HEIGHT)), 600 - 42] },
 ];
 
-for (const { width, height, canvas } of SIZES)
-  test(`in a ${width} x ${height} frame of a taller page: fits, one click gives the keys, no key moves the page, keys and controllers play`, async () => {
-    const game = await portal(width, height, { pads: true });
+// Each frame a portal gives: a plain one at both sizes; one sandboxed as many portals do, with an opaque origin;
+// and one sandboxed with allow-same-origin, with the site's own.
+const FRAMES = [
+  { ...SIZES[0], name: 'frame' },
+  { ...SIZES[1], name: 'frame' },
+  { ...SIZES[0], name: 'sandboxed frame', sandbox: 'allow-scripts' },
+  { ...SIZES[1], name: 'frame sandboxed with allow-same-origin', sandbox: 'allow-scripts allow-same-origin' },
+];
+
+for (const { width, height, canvas, name, sandbox } of FRAMES)
+  test(`in a ${width} x ${height} ${name} of a taller page: fits, one click gives the keys, no key moves the page, keys and controllers play`, async () => {
+    const opaque = sandbox !== undefined && !sandbox.includes('allow-same-origin');
+    // Where the engine refuses the site's own files to an opaque origin, the player reads that the game cannot start.
+    const refused = opaque && !engine.can.opaqueSelf;
+    const game = await portal(width, height, { pads: true, sandbox, stepped: !refused });
+    assert.equal(await game.page.evaluate(() => self.origin === 'null'), opaque, 'an opaque origin');
+    if (refused) {
+      console.log(`# ${engine.name} plays in no opaque origin: ${CANNOT.opaqueSelf}`);
+      assert.equal(await assertSaysCannotStart(game.page), CANNOT_START.file);
+      await game.top.close();
+      return;
+    }
     const box = await canvasBox(game);
     assert.deepEqual(box.page, [width, height]);
     assert.deepEqual([Math.round(box.width), Math.round(box.height)], canvas, 'the canvas as large as the frame allows');
@@ -159,7 +208,7 @@ for (const { width, height, canvas } of SIZES)
 
     const s = session(game);
     const scrolled = await scrollByKey(game, s);
-    console.log(`# ${engine.name}, ${width} x ${height}: the portal's scroll by key: ${JSON.stringify(scrolled)}`);
+    console.log(`# ${engine.name}, ${width} x ${height} ${name}: the portal's scroll by key: ${JSON.stringify(scrolled)}`);
     const prevented = async (p) => (await p.evaluate(() => window.vimbraPrevented)).join(' ');
     assert.deepEqual(scrolled, Object.fromEntries(SCROLL_KEYS.map((code) => [code, 0])),
       `keys whose default the game's page prevented: ${await prevented(game.page)}; the portal's: ${await prevented(game.top)}`);
@@ -178,6 +227,11 @@ for (const { width, height, canvas } of SIZES)
     // Tab leaves the frame for what follows it in the portal.
     await s.type('Tab');
     await game.top.waitForFunction(() => document.activeElement?.id === 'after', { polling: 20 });
+    // An opaque origin asked for nothing it forbids, the manifest neither, long after the first frame.
+    if (opaque) {
+      const asked = await game.page.evaluate(() => [...window.vimbraAsked, ...document.querySelectorAll('link[rel=manifest]')]);
+      assert.deepEqual(asked, []);
+    }
     assert.deepEqual(await problemsOf(game), []);
     assert.deepEqual(await problemsOf({ ...game, page: game.top }), []);
     await game.top.close();
@@ -234,16 +288,17 @@ test('the page takes the keys that scroll and the game\'s own, and leaves the br
   await game.top.close();
 });
 
-test('one tap into the frame gives the game touch: a swipe steers as on the desktop', needs('touch'), async () => {
-  const game = await portal(640, 480);
-  const s = session(game);
-  const centre = await canvasCentre(game);
-  let t = await s.run(0, 10);
-  await s.swipe('Down', centre);
-  t = await s.run(t, 60);
-  await s.swipe('Right', centre);
-  await s.run(t, 60);
-  await assertSameAsDesktop(game, s.frames, 'swipes in the frame');
-  assert.deepEqual(await problemsOf(game), []);
-  await game.top.close();
-});
+for (const { name, sandbox } of [FRAMES[0], FRAMES[2]])
+  test(`one tap into the ${name} gives the game touch: a swipe steers as on the desktop`, needs('touch'), async () => {
+    const game = await portal(640, 480, { sandbox });
+    const s = session(game);
+    const centre = await canvasCentre(game);
+    let t = await s.run(0, 10);
+    await s.swipe('Down', centre);
+    t = await s.run(t, 60);
+    await s.swipe('Right', centre);
+    await s.run(t, 60);
+    await assertSameAsDesktop(game, s.frames, 'swipes in the frame');
+    assert.deepEqual(await problemsOf(game), []);
+    await game.top.close();
+  });
