@@ -1,7 +1,7 @@
 // The game on hosts that know less than tools/serve.mjs: one that sends the module under another type, with or
 // without nosniff, plays as on the desktop. Where the page cannot start the game (no WebAssembly, a file missing, a
-// broken module, a host's policy against compiling it) the player reads why, in place of the game, and the cause
-// goes to the console.
+// broken module, a first frame that fails, a host's policy against compiling it) the player reads why, in place of
+// the game, and the cause goes to the console.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -67,6 +67,12 @@ const FAILURES = [
   { name: 'without vimbra.js on the host', remove: 'vimbra.js', why: 'file', cause: /vimbra\.js/ },
   { name: 'opened from a file, without vimbra.wasm.js', remove: 'vimbra.wasm.js', fromFile: true, why: 'file', cause: /vimbra\.wasm\.js/ },
   { name: 'with a broken vimbra.wasm', write: { 'vimbra.wasm': 'not a module\n' }, why: 'fault', cause: /./ },
+  {
+    name: 'where the canvas has no 2D context, so that the first frame fails',
+    init: () => (HTMLCanvasElement.prototype.getContext = () => null),
+    why: 'fault',
+    cause: /putImageData/,
+  },
   {
     name: "on a host whose own policy forbids compiling WebAssembly",
     headers: { 'Content-Security-Policy': "script-src 'self' 'unsafe-inline'" },
