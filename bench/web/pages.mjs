@@ -7,7 +7,7 @@ import { serve } from '../../tools/serve.mjs';
 import { launch } from '../../tests/web/browser.mjs';
 
 // Cross-origin isolation gives performance.now() 5 µs steps instead of 100 µs.
-const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+export const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
 
 // The blank page the start-up is held against: one canvas, filled in one requestAnimationFrame.
 const BLANK = `<!doctype html>
