@@ -1,7 +1,8 @@
 // The game on a game portal: in a cross-origin frame of a page taller than the window, sandboxed or not, with the
-// site's own origin or an opaque one. One click or tap gives it the keys and touch; no key moves the portal's page while the game has them, and the browser's shortcuts and Tab stay
-// the browser's; the canvas fits the frame; keys, controllers and swipes play as on the desktop; a worker the
-// browser refuses or keeps apart in a third-party frame costs nothing; nothing goes wrong in either page.
+// site's own origin or an opaque one. One click or tap gives it the keys and touch; no key moves the portal's page
+// while the game has them, and the browser's shortcuts and Tab stay the browser's; the canvas fits the frame; keys,
+// controllers and swipes play as on the desktop; a worker the browser refuses or keeps apart in a third-party frame
+// costs nothing; an opaque origin asks for nothing it forbids; nothing goes wrong in either page.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -227,11 +228,13 @@ for (const { width, height, canvas, name, sandbox } of FRAMES)
     // Tab leaves the frame for what follows it in the portal.
     await s.type('Tab');
     await game.top.waitForFunction(() => document.activeElement?.id === 'after', { polling: 20 });
-    // An opaque origin asked for nothing it forbids, the manifest neither, long after the first frame.
-    if (opaque) {
-      const asked = await game.page.evaluate(() => [...window.vimbraAsked, ...document.querySelectorAll('link[rel=manifest]')]);
-      assert.deepEqual(asked, []);
-    }
+    // Long after the first frame, an opaque origin has asked for nothing it forbids, the manifest neither; the site's
+    // own origin for the worker and the manifest, as the spy saw.
+    const asked = await game.page.evaluate(() => [
+      ...window.vimbraAsked,
+      ...[...document.querySelectorAll('link[rel=manifest]')].map(() => 'manifest'),
+    ]);
+    assert.deepEqual(asked, opaque ? [] : ['serviceWorker', 'manifest']);
     assert.deepEqual(await problemsOf(game), []);
     assert.deepEqual(await problemsOf({ ...game, page: game.top }), []);
     await game.top.close();
