@@ -61,7 +61,8 @@ function(vimbra_sdl2_from_source)
   # left defined, for the release's record.
   ExternalProject_Add_Step(sdl2 features
     COMMAND ${features} configured ${platform} <BINARY_DIR>/SDL_config.h.intermediate
-            ${dir}/stamp-${key}/sdl2-configure-out.log ${dir}/features
+            ${dir}/stamp-${key}/sdl2-configure-out.log ${dir}/features ${dir}/stamp-${key}/sdl2-configure
+            <BINARY_DIR>/CMakeCache.txt
     DEPENDEES configure DEPENDERS build
     COMMENT "Checking SDL2's features for ${platform}")
   # What SDL's own CMake package declares once it is installed, declared here before it is built: the static
