@@ -17,8 +17,8 @@ endif()
 # libwayland on either architecture. This system's newer scanner would write calls that Debian 11's libwayland
 # lacks.
 set(scanner ${PROJECT_BINARY_DIR}/wayland-scanner)
-file(WRITE ${scanner}
-     "#!/bin/sh\nexec '${PROJECT_SOURCE_DIR}/cmake/linux/root-run' '${root}' '${root}/usr/bin/wayland-scanner' \"$@\"\n")
+set(root_run ${PROJECT_SOURCE_DIR}/cmake/linux/root-run)
+file(WRITE ${scanner} "#!/bin/sh\nexec '${root_run}' '${root}' '${root}/usr/bin/wayland-scanner' \"$@\"\n")
 file(CHMOD ${scanner} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                                   WORLD_EXECUTE)
 # The video drivers of Debian's SDL2, X11 and Wayland, whose libraries SDL loads when it starts (and, on Wayland,

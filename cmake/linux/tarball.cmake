@@ -53,7 +53,8 @@ else()
 endif()
 set(checked ${PROJECT_BINARY_DIR}/glibc-floor-checked)
 add_custom_command(OUTPUT ${checked}
-                   COMMAND ${PROJECT_SOURCE_DIR}/cmake/linux/root-run ${floor_root} $<TARGET_FILE:vimbra_glibc_floor_check>
+                   COMMAND ${PROJECT_SOURCE_DIR}/cmake/linux/root-run ${floor_root}
+                           $<TARGET_FILE:vimbra_glibc_floor_check>
                    COMMAND ${CMAKE_COMMAND} -E touch ${checked}
                    DEPENDS vimbra_glibc_floor_check
                    COMMENT "Running the glibc stand-ins in the Debian 11 root")
