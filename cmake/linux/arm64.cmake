@@ -44,10 +44,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} ${VIMBRA_ARM64_ROOT})
 set(ENV{PKG_CONFIG_LIBDIR} ${multiarch}/pkgconfig:${VIMBRA_ARM64_ROOT}/usr/share/pkgconfig)
-# The tests and the build's own checks run their programs under qemu, with the root's loader and libraries.
+# The tests and the build's own checks run their programs under qemu, with the root's loader and libraries alone
+# (cmake/linux/root-run).
 find_program(VIMBRA_QEMU qemu-aarch64-static)
 if(NOT VIMBRA_QEMU)
   message(FATAL_ERROR "qemu-aarch64-static is not installed: apt-get install qemu-user-static "
                       "(scripts/install-deps arm64 installs it)")
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VIMBRA_QEMU} -L ${VIMBRA_ARM64_ROOT})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/root-run ${VIMBRA_ARM64_ROOT})

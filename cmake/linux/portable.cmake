@@ -6,20 +6,21 @@ include(cmake/sdl2/sdl2.cmake)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(root ${VIMBRA_ARM64_ROOT})
   set(root_option -DVIMBRA_ARM64_ROOT=${root})
-  # The root's wayland-scanner is an arm64 program: run under qemu, it writes the same code for that root's
-  # libwayland as on x86-64. This system's newer scanner would write calls that Debian 11's libwayland lacks.
-  set(scanner ${PROJECT_BINARY_DIR}/wayland-scanner)
-  file(WRITE ${scanner} "#!/bin/sh\nexec '${VIMBRA_QEMU}' -L '${root}' '${root}/usr/bin/wayland-scanner' \"$@\"\n")
-  file(CHMOD ${scanner} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
-                                    WORLD_EXECUTE)
 elseif(VIMBRA_DEBIAN11_ROOT)
   set(root ${VIMBRA_DEBIAN11_ROOT})
   set(root_option -DVIMBRA_DEBIAN11_ROOT=${root})
-  set(scanner ${root}/usr/bin/wayland-scanner)
 else()
   message(FATAL_ERROR "The portable build needs its toolchain, cmake/linux/debian11.cmake: configure this tree "
                       "afresh with `cmake --preset linux --fresh`")
 endif()
+# The root's wayland-scanner, run in the root (under qemu for arm64), writes the same code for that root's
+# libwayland on either architecture. This system's newer scanner would write calls that Debian 11's libwayland
+# lacks.
+set(scanner ${PROJECT_BINARY_DIR}/wayland-scanner)
+set(root_run ${PROJECT_SOURCE_DIR}/cmake/linux/root-run)
+file(WRITE ${scanner} "#!/bin/sh\nexec '${root_run}' '${root}' '${root}/usr/bin/wayland-scanner' \"$@\"\n")
+file(CHMOD ${scanner} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                  WORLD_EXECUTE)
 # The video drivers of Debian's SDL2, X11 and Wayland, whose libraries SDL loads when it starts (and, on Wayland,
 # EGL and OpenGL, through which SDL shows the window surface there), as do udev for finding controllers and D-Bus
 # for the screen saver. No drivers for the console or for single boards, and no input methods: the game types no

@@ -40,21 +40,21 @@ add_custom_command(
 add_custom_target(vimbra_tarball ALL DEPENDS ${VIMBRA_TARBALL})
 
 # The stand-ins for newer glibc (src/shell/glibc_floor.cpp) in a program built as the game is, run in the Debian 11
-# root it was built against, with that root's loader and glibc 2.31 (under qemu for arm64): the tarball is packed
-# only once they have worked there.
+# root it was built against, with that root's loader, glibc 2.31 and libraries alone (under qemu for arm64): the
+# tarball is packed only once they have worked there.
 add_executable(vimbra_glibc_floor_check tests/glibc_floor_check.cpp src/shell/glibc_floor.cpp
                                         src/shell/loaded_object.cpp)
 target_include_directories(vimbra_glibc_floor_check PRIVATE src)
 target_link_libraries(vimbra_glibc_floor_check PRIVATE vimbra_options)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(in_root ${PROJECT_SOURCE_DIR}/cmake/linux/qemu-run ${VIMBRA_ARM64_ROOT})
+  set(floor_root ${VIMBRA_ARM64_ROOT})
 else()
-  set(in_root ${VIMBRA_DEBIAN11_ROOT}/lib64/ld-linux-x86-64.so.2 --inhibit-cache --library-path
-              ${VIMBRA_DEBIAN11_ROOT}/lib/x86_64-linux-gnu:${VIMBRA_DEBIAN11_ROOT}/usr/lib/x86_64-linux-gnu)
+  set(floor_root ${VIMBRA_DEBIAN11_ROOT})
 endif()
 set(checked ${PROJECT_BINARY_DIR}/glibc-floor-checked)
 add_custom_command(OUTPUT ${checked}
-                   COMMAND ${in_root} $<TARGET_FILE:vimbra_glibc_floor_check>
+                   COMMAND ${PROJECT_SOURCE_DIR}/cmake/linux/root-run ${floor_root}
+                           $<TARGET_FILE:vimbra_glibc_floor_check>
                    COMMAND ${CMAKE_COMMAND} -E touch ${checked}
                    DEPENDS vimbra_glibc_floor_check
                    COMMENT "Running the glibc stand-ins in the Debian 11 root")

@@ -13,14 +13,26 @@ function(vimbra_sdl2_from_source)
   set(prefix ${dir}/install)
   execute_process(COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sdl2-version OUTPUT_VARIABLE version
                   COMMAND_ERROR_IS_FATAL ANY)
-  # Joystick, game controller, HIDAPI and the virtual joystick (which the tests attach) stay at SDL's default: on.
+  # What the platform's downloads promise of SDL (cmake/sdl2/features: its video drivers and controller backends,
+  # the virtual joystick that the tests attach among them) is asked for, and checked once SDL is configured: SDL
+  # turns a wanted feature off when a probe fails, and the build then stops, naming what is missing. The joystick
+  # and game controller subsystems stay at SDL's default: on.
+  if(WIN32)
+    set(platform windows)
+  else()
+    set(platform linux)
+  endif()
+  set(features ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sdl2-features)
+  execute_process(COMMAND ${features} options ${platform} OUTPUT_VARIABLE wanted OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" wanted "${wanted}")
   set(off AUDIO HAPTIC SENSOR POWER LOCALE MISC FILESYSTEM VULKAN TEST SHARED DISKAUDIO DUMMYAUDIO DUMMYVIDEO
           OFFSCREEN)
   list(TRANSFORM off PREPEND -DSDL_)
   list(TRANSFORM off APPEND =OFF)
   # Its __FILE__s (in its assertions' messages) name no folder of this tree.
   set(options -DCMAKE_BUILD_TYPE=Release -DSDL_STATIC=ON -DSDL_CCACHE=OFF "-DCMAKE_C_FLAGS_INIT=-ffile-prefix-map=${dir}=sdl2"
-              ${off} ${arg_OPTIONS})
+              ${wanted} ${off} ${arg_OPTIONS})
   if(arg_TOOLCHAIN)
     list(PREPEND options -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN})
   endif()
@@ -45,6 +57,14 @@ function(vimbra_sdl2_from_source)
     CMAKE_ARGS -DCMAKE_INSTALL_PREFIX=${prefix} ${options}
     BUILD_BYPRODUCTS ${library} ${main}
     LOG_DOWNLOAD ON LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
+  # sdl2/features: the features, and every video driver and input and controller backend that SDL's configure
+  # left defined, for the release's record.
+  ExternalProject_Add_Step(sdl2 features
+    COMMAND ${features} configured ${platform} <BINARY_DIR>/SDL_config.h.intermediate
+            ${dir}/stamp-${key}/sdl2-configure-out.log ${dir}/features ${dir}/stamp-${key}/sdl2-configure
+            <BINARY_DIR>/CMakeCache.txt
+    DEPENDEES configure DEPENDERS build
+    COMMENT "Checking SDL2's features for ${platform}")
   # What SDL's own CMake package declares once it is installed, declared here before it is built: the static
   # library with the system libraries it calls, and on Windows the WinMain that starts a windowed program.
   file(MAKE_DIRECTORY ${prefix}/include/SDL2)
