@@ -1,8 +1,9 @@
 # The programs that run while the game is built, or while it is tested, run on the machine that builds it. A
 # cross build (the browser's, for one) takes them from a build of this project for that machine, which it makes
 # first, and uses them under the same target names as a native build does. That build is in VIMBRA_HOST_DIR,
-# host/ of the cross build's own tree unless it names another: the presets' cross builds (web, windows, linux) share
-# build-host/, where each builds only the programs the ones before did not, one at a time.
+# host/ of the cross build's own tree unless it names another: the presets' cross builds (web, windows, linux, arm64,
+# package-arm64 and linux-arm64) share build-host/, where each builds only the programs the ones before did not, one
+# at a time.
 # Each program by its place in the host build's tree: the glyph baker, the icon renderer, with the tests the
 # browser tests' reference renderer, and those that the cross build's platform adds to VIMBRA_HOST_PROGRAMS before.
 list(APPEND VIMBRA_HOST_PROGRAMS tools/vimbra_bake_glyphs tools/vimbra_icon)
