@@ -32,7 +32,10 @@ ExternalProject_Add(vimbra_host_build
   CONFIGURE_COMMAND ${host_lock} ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${VIMBRA_HOST_DIR}
                     -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
                     -DVIMBRA_BENCHMARKS=OFF -DVIMBRA_WERROR=${VIMBRA_WERROR}
-  BUILD_COMMAND ${host_lock} ${CMAKE_COMMAND} --build ${VIMBRA_HOST_DIR} --target ${host_targets} --parallel ${cores}
+  # A make of its own on every core, apart from the cross build's (its jobserver and depth), which would warn of
+  # a second -j.
+  BUILD_COMMAND ${host_lock} ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MAKELEVEL
+                ${CMAKE_COMMAND} --build ${VIMBRA_HOST_DIR} --target ${host_targets} --parallel ${cores}
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${host_files}
   INSTALL_COMMAND ""
