@@ -202,8 +202,7 @@ XServer start_x_server(const Desktop& desktop) {
     require(pipe(fds) == 0, "pipe");
     XServer server;
     // Xvfb writes its display number to the inherited descriptor once it accepts clients.
-    std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", desktop.screen,
-                                     "-nolisten", "tcp"};
+    std::vector<std::string> argv = {VIMBRA_XVFB, std::to_string(fds[1]), desktop.screen};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     server.pid = spawn(argv, env, "/dev/null");

@@ -118,7 +118,7 @@ const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 // Starts an Xvfb of its own, large enough for a 1920 x 1080 page at twice the scale under MiniBrowser's toolbar;
 // resolves once it takes clients, to the process and its display.
 function startXvfb() {
-  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '4000x2400x24', '-nolisten', 'tcp'], {
+  const child = spawn(fileURLToPath(new URL('../xvfb', import.meta.url)), ['3', '4000x2400x24'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   return new Promise((done, fail) => {
