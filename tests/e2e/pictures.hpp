@@ -195,7 +195,7 @@ inline bool rows_as_rendered(const Image& image, const vimbra::DrawList& list, i
     return true;
 }
 
-// The durations of the frames a game with a frame log played (timed_game/), from what it wrote on
+// The durations of the frames a game with a frame log played (bench/timed_game/), from what it wrote on
 // standard error when its window closed: the second frame's first, since the first always has 1/60 s.
 inline std::vector<float> logged_durations(const std::string& log) {
     std::istringstream in(log);
@@ -224,7 +224,7 @@ inline Image logical_picture(const Image& window, int factor) {
     return picture;
 }
 
-// The game with a log of its frame durations (timed_game/): the game's own shell and frame procedure, and
+// The game with a log of its frame durations (bench/timed_game/): the game's own shell and frame procedure, and
 // the log the game itself never writes. CTest names it in VIMBRA_TIMED_GAME.
 inline std::string timed_game_binary() {
     const char* binary = std::getenv("VIMBRA_TIMED_GAME");
