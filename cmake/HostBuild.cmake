@@ -1,8 +1,9 @@
 # The programs that run while the game is built, or while it is tested, run on the machine that builds it. A
 # cross build (the browser's, for one) takes them from a build of this project for that machine, which it makes
 # first, and uses them under the same target names as a native build does. That build is in VIMBRA_HOST_DIR,
-# host/ of the cross build's own tree unless it names another: the presets' cross builds (web, windows, linux) share
-# build-host/, where each builds only the programs the ones before did not, one at a time.
+# host/ of the cross build's own tree unless it names another: the presets' cross builds (web, windows, linux, arm64,
+# package-arm64 and linux-arm64) share build-host/, where each builds only the programs the ones before did not, one
+# at a time.
 # Each program by its place in the host build's tree: the glyph baker, the icon renderer, with the tests the
 # browser tests' reference renderer, and those that the cross build's platform adds to VIMBRA_HOST_PROGRAMS before.
 list(APPEND VIMBRA_HOST_PROGRAMS tools/vimbra_bake_glyphs tools/vimbra_icon)
@@ -31,7 +32,10 @@ ExternalProject_Add(vimbra_host_build
   CONFIGURE_COMMAND ${host_lock} ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${VIMBRA_HOST_DIR}
                     -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
                     -DVIMBRA_BENCHMARKS=OFF -DVIMBRA_WERROR=${VIMBRA_WERROR}
-  BUILD_COMMAND ${host_lock} ${CMAKE_COMMAND} --build ${VIMBRA_HOST_DIR} --target ${host_targets} --parallel ${cores}
+  # A make of its own on every core, apart from the cross build's (its jobserver and depth), which would warn of
+  # a second -j.
+  BUILD_COMMAND ${host_lock} ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MAKELEVEL
+                ${CMAKE_COMMAND} --build ${VIMBRA_HOST_DIR} --target ${host_targets} --parallel ${cores}
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${host_files}
   INSTALL_COMMAND ""

@@ -10,41 +10,23 @@ set(CPACK_PACKAGE_VENDOR "The Vimbra developers")
 set(CPACK_PACKAGE_CONTACT "The Vimbra developers <hej@vimbra.se>")
 
 set(VIMBRA_DOCS_DIR ${CMAKE_CURRENT_BINARY_DIR}/docs)
-find_program(VIMBRA_GZIP gzip REQUIRED)
-# -n leaves out the name and time stamp, so that equal sources give equal packages.
-function(vimbra_gzip file)
-  execute_process(COMMAND ${VIMBRA_GZIP} -9n INPUT_FILE ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
-
 configure_file(data/${VIMBRA_APP_ID}.metainfo.xml.in ${VIMBRA_DOCS_DIR}/${VIMBRA_APP_ID}.metainfo.xml @ONLY)
 configure_file(data/vimbra.6.in ${VIMBRA_DOCS_DIR}/vimbra.6 @ONLY)
-vimbra_gzip(${VIMBRA_DOCS_DIR}/vimbra.6)
-
-# The changelog's entries are dated as in mail, "Wed, 16 Dec 2026 00:00:00 +0000", which needs the weekday.
-function(vimbra_mail_date out date)
-  if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
-    message(FATAL_ERROR "VIMBRA_RELEASE_DATE must read YYYY-MM-DD, not '${date}'")
-  endif()
-  set(year ${CMAKE_MATCH_1})
-  set(day ${CMAKE_MATCH_3})
-  math(EXPR month_index "${CMAKE_MATCH_2} - 1")
-  # Sakamoto's method: January and February count as months of the year before.
-  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-  list(GET month_offsets ${month_index} offset)
-  set(y ${year})
-  if(month_index LESS 2)
-    math(EXPR y "${y} - 1")
-  endif()
-  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
-  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(GET weekdays ${weekday} weekday_name)
-  list(GET months ${month_index} month_name)
-  set(${out} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
-endfunction()
-vimbra_mail_date(VIMBRA_RELEASE_DATE_RFC2822 ${VIMBRA_RELEASE_DATE})
+# The changelog's entries are dated as in mail, "Wed, 16 Dec 2026 00:00:00 +0000", as date -R writes them.
+execute_process(COMMAND date -u -d ${VIMBRA_RELEASE_DATE} -R OUTPUT_VARIABLE VIMBRA_RELEASE_DATE_RFC2822
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 configure_file(data/changelog.in ${VIMBRA_DOCS_DIR}/changelog @ONLY)
-vimbra_gzip(${VIMBRA_DOCS_DIR}/changelog)
+# Compressed when the game is built; -n leaves out the name and time stamp, so that equal sources give equal
+# packages.
+set(compressed)
+foreach(file vimbra.6 changelog)
+  add_custom_command(OUTPUT ${VIMBRA_DOCS_DIR}/${file}.gz
+                     COMMAND gzip -9nkf ${VIMBRA_DOCS_DIR}/${file}
+                     DEPENDS ${VIMBRA_DOCS_DIR}/${file}
+                     COMMENT "Compressing ${file}")
+  list(APPEND compressed ${VIMBRA_DOCS_DIR}/${file}.gz)
+endforeach()
+add_custom_target(vimbra_docs ALL DEPENDS ${compressed})
 
 # The copyright file takes its licence texts from LICENSE and data/LICENSE.font, so that they cannot drift apart;
 # the game's copyright line is the root's VIMBRA_COPYRIGHT.

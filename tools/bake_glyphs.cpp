@@ -94,9 +94,10 @@ int main(int argc, char** argv) {
                              g.advance, size, advance);
                 return 1;
             }
-            glyphs += "{" + std::to_string(g.offset_x) + ", " + std::to_string(g.offset_y) + ", " +
-                      std::to_string(g.width) + ", " + std::to_string(g.height) + ", " + std::to_string(alpha_at) +
-                      "},\n";
+            // Appended in two steps: GCC 12 warns falsely (-Wrestrict) of a text put before a temporary string.
+            glyphs += '{';
+            glyphs += std::to_string(g.offset_x) + ", " + std::to_string(g.offset_y) + ", " + std::to_string(g.width) +
+                      ", " + std::to_string(g.height) + ", " + std::to_string(alpha_at) + "},\n";
             for (std::size_t i = 0; i < g.alpha.size(); ++i)
                 alpha += std::to_string(g.alpha[i]) + ((i + 1) % 32 == 0 ? ",\n" : ",");
             alpha += '\n';

@@ -42,10 +42,8 @@ add_custom_target(vimbra_tarball ALL DEPENDS ${VIMBRA_TARBALL})
 # The stand-ins for newer glibc (src/shell/glibc_floor.cpp) in a program built as the game is, run in the Debian 11
 # root it was built against, with that root's loader, glibc 2.31 and libraries alone (under qemu for arm64): the
 # tarball is packed only once they have worked there.
-add_executable(vimbra_glibc_floor_check tests/glibc_floor_check.cpp src/shell/glibc_floor.cpp
-                                        src/shell/loaded_object.cpp)
-target_include_directories(vimbra_glibc_floor_check PRIVATE src)
-target_link_libraries(vimbra_glibc_floor_check PRIVATE vimbra_options)
+add_executable(vimbra_glibc_floor_check tests/glibc_floor_check.cpp)
+target_link_libraries(vimbra_glibc_floor_check PRIVATE vimbra_glibc_floor vimbra_options)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(floor_root ${VIMBRA_ARM64_ROOT})
 else()

@@ -3,28 +3,13 @@
 # inline code runs, and the page needs no rewriting when one of them changes.
 file(READ ${IN} page)
 
-set(BASE64 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
-
-# The hash of `text` as the policy names it: 'sha256-' and the 32 bytes in base64, from the hex CMake gives, three
-# bytes (four characters) at a time, the last two bytes padded.
+# The hash of `text` as the policy names it: 'sha256-' and its 32 bytes in base64, from the hex CMake gives.
 function(policy_hash text out)
   string(SHA256 hex "${text}")
-  set(b64 "")
-  foreach(at RANGE 0 60 6)
-    string(SUBSTRING ${hex} ${at} 6 group)
-    string(LENGTH ${group} digits)
-    math(EXPR bits "(0x${group}) << (24 - 4 * ${digits})")
-    math(EXPR characters "(4 * ${digits} + 5) / 6")
-    foreach(shift 18 12 6 0)
-      if(characters GREATER 0)
-        math(EXPR index "(${bits} >> ${shift}) & 63")
-        string(SUBSTRING ${BASE64} ${index} 1 character)
-        string(APPEND b64 ${character})
-        math(EXPR characters "${characters} - 1")
-      endif()
-    endforeach()
-  endforeach()
-  set(${out} "'sha256-${b64}='" PARENT_SCOPE)
+  string(TOUPPER ${hex} hex)
+  execute_process(COMMAND printf %s ${hex} COMMAND basenc --base16 -d COMMAND base64 -w0 OUTPUT_VARIABLE b64
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} "'sha256-${b64}'" PARENT_SCOPE)
 endfunction()
 
 # The hashes of what stands between each `<TAG>` (without attributes) and its `</TAG>`.

@@ -23,7 +23,7 @@
 // module's memory never grows, so the view stays valid and a frame allocates nothing on the JavaScript side either.
 // The title is set here rather than through Emscripten's own call, which would bring its whole browser library
 // into vimbra.js. The context is kept in memory (willReadFrequently), not on the GPU: the game only puts pixels,
-// which a GPU canvas must upload, and WebKit spends some 70 ms setting one up in the first frame.
+// which a GPU canvas must upload, and WebKit is slow to set one up for the first frame.
 EM_JS(void, vimbra_open_canvas, (const char* title, const void* bytes, int width, int height), {
     document.title = UTF8ToString(title);
     const canvas = document.getElementById('canvas');
@@ -234,8 +234,8 @@ void registered(const char* event, EMSCRIPTEN_RESULT result, bool may_lack = fal
     vimbra_report_unheard(event, result);
 }
 
-// Listening for controllers starts the browser's gamepad service, which cost Chromium's first frame some 6 ms, so
-// the page listens once its first frame is shown. It reads them once then, for one that made itself known before.
+// Listening for controllers starts the browser's gamepad service, which delays Chromium's first frame, so the page
+// listens once its first frame is shown. It reads them once then, for one that made itself known before.
 void hear_pads() {
     registered("gamepadconnected", emscripten_set_gamepadconnected_callback(nullptr, false, on_gamepad), MAY_LACK);
     registered("gamepaddisconnected", emscripten_set_gamepaddisconnected_callback(nullptr, false, on_gamepad), MAY_LACK);
@@ -283,7 +283,7 @@ int main() {
     page.height = settings.height;
     page.input.surface = {static_cast<float>(settings.width), static_cast<float>(settings.height)};
     const std::size_t pixels = static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
-    // Left unset: the first frame paints every pixel, and setting them first cost the start-up 10 to 30 ms, run
+    // Left unset: the first frame paints every pixel, and setting them first would slow the start-up, which runs
     // before the engine has compiled the module's code to its fast tier.
     page.pixels.reset(new std::uint32_t[pixels]);
     // Both lists get room for the largest frame before the first, so that the heap never grows after it: a full

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -30,6 +32,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int FIRST_FRAME_PROBE = 64;  // pixels each way, in the window's top-left and bottom-right corners
+
+// The screenshots taken last, oldest first, for a failed test to keep.
+constexpr std::size_t SCREENSHOTS_KEPT = 12;
+std::deque<Image> recent_screenshots;
+
+std::optional<Image> kept(std::optional<Image> image) {
+    if (image) {
+        recent_screenshots.push_back(*image);
+        if (recent_screenshots.size() > SCREENSHOTS_KEPT) recent_screenshots.pop_front();
+    }
+    return image;
+}
 
 std::vector<std::string> environment_with_display(const std::string& display) {
     std::vector<std::string> env;
@@ -188,8 +202,7 @@ XServer start_x_server(const Desktop& desktop) {
     require(pipe(fds) == 0, "pipe");
     XServer server;
     // Xvfb writes its display number to the inherited descriptor once it accepts clients.
-    std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", desktop.screen,
-                                     "-nolisten", "tcp"};
+    std::vector<std::string> argv = {VIMBRA_XVFB, std::to_string(fds[1]), desktop.screen};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     server.pid = spawn(argv, env, "/dev/null");
@@ -356,8 +369,8 @@ Image screenshot(const XServer& server, const Game& game) {
 }
 
 Image screenshot(const XServer& server, const Game& game, Region region) {
-    std::optional<Image> image = grab(server.x, game.window, region.x0, region.y0, region.x1 - region.x0,
-                                      region.y1 - region.y0);
+    std::optional<Image> image = kept(grab(server.x, game.window, region.x0, region.y0, region.x1 - region.x0,
+                                           region.y1 - region.y0));
     require(image.has_value(), "cannot take a screenshot: the window is gone");
     return *image;
 }
@@ -365,8 +378,21 @@ Image screenshot(const XServer& server, const Game& game, Region region) {
 std::optional<Image> try_screenshot(const XServer& server, const Game& game) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(server.x, game.window, &attributes)) return std::nullopt;
-    return grab(server.x, game.window, 0, 0, attributes.width, attributes.height);
+    return kept(grab(server.x, game.window, 0, 0, attributes.width, attributes.height));
 }
+
+std::vector<std::string> save_recent_screenshots(const std::string& name) {
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k < recent_screenshots.size(); ++k) {
+        const std::string file = name + "-" + std::to_string(k + 1) + ".png";
+        save_png(recent_screenshots[k], file);
+        paths.push_back(std::filesystem::absolute(artifact_path(file)).string());
+    }
+    recent_screenshots.clear();
+    return paths;
+}
+
+void forget_recent_screenshots() { recent_screenshots.clear(); }
 
 void save_png(const Image& image, const std::string& name) {
     const std::string path = artifact_path(name);

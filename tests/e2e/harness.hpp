@@ -121,6 +121,10 @@ Image screenshot(const XServer& server, const Game& game);
 Image screenshot(const XServer& server, const Game& game, Region region);
 std::optional<Image> try_screenshot(const XServer& server, const Game& game);
 void save_png(const Image& image, const std::string& name);  // into the build folder
+// The last few screenshots, oldest first, saved as NAME-1.png ...; returns their paths. A test that fails keeps
+// what it judged this way (pictures.hpp).
+std::vector<std::string> save_recent_screenshots(const std::string& name);
+void forget_recent_screenshots();
 
 // Pixels within `tolerance` of `colour` in each channel.
 Blob find_colour(const Image& image, Rgb colour, Region region = {}, int tolerance = 12);

@@ -23,7 +23,7 @@ fs::path package_build() {
 const fs::path PACKAGE_BUILD = package_build();
 const fs::path ROOT = PACKAGE_BUILD / "unpacked";
 const fs::path DOC = ROOT / "usr/share/doc/vimbra";
-constexpr const char* APP_ID = "se.vimbra.Vimbra";
+constexpr const char* APP_ID = VIMBRA_APP_ID;
 constexpr const char* VERSION = VIMBRA_VERSION;
 constexpr const char* RELEASE_DATE = VIMBRA_RELEASE_DATE;
 

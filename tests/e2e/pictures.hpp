@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <sstream>
 #include <string>
@@ -21,6 +23,26 @@
 #include "rules/movement.hpp"
 
 namespace e2e {
+
+// A real-window test that fails keeps the pictures it judged, so that its failure can be read: the last few it took
+// (its last screen among them), saved beside its other pictures as e2e-SUITE.CASE-judged-N.png, oldest first, and
+// named in its output.
+class KeepPicturesOfFailures : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { forget_recent_screenshots(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (!test.result()->Failed()) return;
+        std::string name = std::string(test.test_suite_name()) + "." + test.name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        const std::vector<std::string> paths = save_recent_screenshots("e2e-" + name + "-judged");
+        std::cout << "The last " << paths.size() << " pictures this test took, oldest first:";
+        for (const std::string& path : paths) std::cout << ' ' << path;
+        std::cout << std::endl;
+    }
+};
+inline const bool KEEPING_PICTURES_OF_FAILURES = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KeepPicturesOfFailures);
+    return true;
+}();
 
 constexpr Rgb YELLOW{252, 250, 0};
 constexpr Rgb RED{230, 41, 56};
@@ -173,7 +195,7 @@ inline bool rows_as_rendered(const Image& image, const vimbra::DrawList& list, i
     return true;
 }
 
-// The durations of the frames a game with a frame log played (timed_game/), from what it wrote on
+// The durations of the frames a game with a frame log played (bench/timed_game/), from what it wrote on
 // standard error when its window closed: the second frame's first, since the first always has 1/60 s.
 inline std::vector<float> logged_durations(const std::string& log) {
     std::istringstream in(log);
@@ -202,7 +224,7 @@ inline Image logical_picture(const Image& window, int factor) {
     return picture;
 }
 
-// The game with a log of its frame durations (timed_game/): the game's own shell and frame procedure, and
+// The game with a log of its frame durations (bench/timed_game/): the game's own shell and frame procedure, and
 // the log the game itself never writes. CTest names it in VIMBRA_TIMED_GAME.
 inline std::string timed_game_binary() {
     const char* binary = std::getenv("VIMBRA_TIMED_GAME");

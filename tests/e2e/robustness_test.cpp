@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 // clang-format off
 #include "harness.hpp"
+#include "pictures.hpp"
 // clang-format on
 
 #include <signal.h>

@@ -241,12 +241,16 @@ TEST_P(OnDesktop, StartShowsTheWindowTheMazeAndBothFigures) {
 // must show the frame that the rules give for the durations the game really had, read from its log.
 TEST_P(OnDesktop, WithNoKeyTheWindowShowsTheRulesFrameForTheDurationsPlayed) {
     game = start_game(server, {.binary = timed_game_binary()});
-    sleep_for(Seconds(10));
-    // Under Wine a read of a 1x window can hold rows of two frames (see picture()), with no block to show it: of a
-    // few reads in a row, one must be a whole frame.
-    constexpr int READS = 4;
+    // Ten seconds' play at 60 Hz, counted in the game's frames.
+    wait_for_frames(server, game, 600);
+    // Under Wine a read of a 1x window can hold rows of two frames (see picture()), with no block to show it, until
+    // the next frame's copy: of a few reads, each after the game has shown new frames, one must be a whole frame.
+    constexpr int READS = 8;
     std::vector<Image> images;
-    for (int read = 0; read < READS; ++read) images.push_back(picture());
+    for (int read = 0; read < READS; ++read) {
+        wait_for_frames(server, game, 2);
+        images.push_back(picture());
+    }
     request_close(server, game);
     ASSERT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
     const std::vector<float> durations = logged_durations(game_stderr(game));

@@ -10,7 +10,6 @@ import { serve } from '../../tools/serve.mjs';
 import {
   ENGINE,
   assertSameAsDesktop,
-  engine,
   launch,
   openGame,
   playToCapture,
@@ -18,7 +17,7 @@ import {
   session,
   WEB_DIR,
 } from './browser.mjs';
-import { needs } from './engines.mjs';
+import { canDo, needs } from './engines.mjs';
 import { decodePng } from './png.mjs';
 
 let browser;
@@ -79,11 +78,11 @@ async function assertPlaysLikeDesktop(game, what) {
 // Width and height from a PNG's header.
 const pngSize = (png) => [png.readUInt32BE(16), png.readUInt32BE(20)];
 
-test('installable: no installability errors, and the manifest and its icons as an app needs them', async () => {
+test('installable: no installability errors, and the manifest and its icons as an app needs them', async (t) => {
   const site = await served();
   const game = await openGame(browser, site.url);
   await session(game).step(100);
-  if (engine.can.devtools) {
+  if (canDo(t, 'devtools', 'no installability errors')) {
     const { installabilityErrors } = await game.client.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
   }
@@ -146,7 +145,7 @@ test('installable: no installability errors, and the manifest and its icons as a
   site.stop();
 });
 
-test('offline: after one visit the game loads with the server stopped, every file from the worker', async () => {
+test('offline: after one visit the game loads with the server stopped, every file from the worker', async (t) => {
   const site = await served();
   const game = await openGame(browser, site.url);
   // The worker is asked for only once the first frame is shown.
@@ -162,7 +161,7 @@ test('offline: after one visit the game loads with the server stopped, every fil
   await assertPlaysLikeDesktop(game, 'offline');
   // Where the browser's answers are not seen, the server's being stopped shows it: without the worker the page
   // would not have loaded.
-  if (engine.can.responses) {
+  if (canDo(t, 'responses', 'the page, the module and the wasm each answered by the worker')) {
     const names = responses.map((response) => new URL(response.url()).pathname.slice(1));
     assert.deepEqual(names.filter((name) => ['', 'vimbra.js', 'vimbra.wasm'].includes(name)).sort(), [
       '',
@@ -245,7 +244,7 @@ const WAKE_LOCK_RECORDER = () => {
   Object.defineProperty(navigator, 'wakeLock', { value: { request }, configurable: true });
 };
 
-test('the screen stays on while playing, not on the Defeat screen nor while hidden', async () => {
+test('the screen stays on while playing, not on the Defeat screen nor while hidden', async (t) => {
   const site = await served();
   const game = await openGame(browser, site.url, { init: WAKE_LOCK_RECORDER });
   const locks = () => game.page.evaluate(() => [window.wakeLocksHeld(), window.wakeLocksAsked()]);
@@ -259,25 +258,25 @@ test('the screen stays on while playing, not on the Defeat screen nor while hidd
   assert.deepEqual(await locks(), [0, 0], 'nothing is held before the game runs');
 
   const s = session(game);
-  let t = await playToCapture(s, () => settled(1, 1));
+  let at = await playToCapture(s, () => settled(1, 1));
   await settled(0, 1);
   assert.equal((await assertSameAsDesktop(game, s.frames, 'the Defeat screen')).game_over, true);
-  t = await s.run(t, 30);
+  at = await s.run(at, 30);
   assert.deepEqual(await locks(), [0, 1], 'the Defeat screen holds nothing');
 
   await s.down('KeyR');
-  t = await s.run(t, 1);
+  at = await s.run(at, 1);
   await s.up('KeyR');
   await settled(1, 2);
-  // Where the driver can hide the page (see engines.mjs).
-  if (engine.can.hide) {
+  const hides = canDo(t, 'hide', 'no lock while the page is hidden, a new one when shown');
+  if (hides) {
     await s.setHidden(true);
     await settled(0, 2);
     await s.setHidden(false);
     await settled(1, 3);
   }
-  await s.run(t, 10);
-  assert.deepEqual(await locks(), engine.can.hide ? [1, 3] : [1, 2]);
+  await s.run(at, 10);
+  assert.deepEqual(await locks(), hides ? [1, 3] : [1, 2]);
   assert.deepEqual(await problemsOf(game), []);
   await game.page.close();
   await game.cover?.close();

@@ -192,14 +192,6 @@ export async function problemsOf(game) {
   return [...others, ...refused];
 }
 
-// What the engine's driver cannot send is left out of a test, said once in the test's output.
-const said = new Set();
-function leftOut(what) {
-  if (said.has(what)) return;
-  said.add(what);
-  console.log(`# ${engine.name} leaves out ${what}`);
-}
-
 // A play session: drives the page and keeps, as the test's own model of the rules for frames and keys, the
 // frame inputs the game should see, for the reference renderer.
 export function session(game) {
@@ -289,15 +281,12 @@ export function session(game) {
       await this.lift(0);
       this.tapped();
     },
-    // A key goes down by its position; `key` is what the layout types there, where the engine's driver can send
-    // another layout's; an auto-repeat where it can send one.
+    // A key goes down by its position; `key` is what the layout types there, and `repeat` makes it an
+    // auto-repeat: each only where the engine's driver can send it (canDo in engines.mjs).
     async down(code, options = {}) {
-      if (options.repeat && !engine.can.repeats) {
-        leftOut("the key repeats: its driver sends a key once while it is down");
-        return;
-      }
-      if (options.key && !engine.can.layouts) leftOut("other layouts' keys: its driver types the US layout's");
-      await engine.key(game, 'keyDown', code, engine.can.layouts ? options : {});
+      assert.ok(!options.repeat || engine.can.repeats, `${engine.name} cannot send a key's repeats`);
+      assert.ok(!options.key || engine.can.layouts, `${engine.name} cannot send another layout's keys`);
+      await engine.key(game, 'keyDown', code, options);
       held.add(KEYS[code].name);
       if (!options.repeat) pressed.add(KEYS[code].name);
     },

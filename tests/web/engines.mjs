@@ -118,7 +118,7 @@ const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 // Starts an Xvfb of its own, large enough for a 1920 x 1080 page at twice the scale under MiniBrowser's toolbar;
 // resolves once it takes clients, to the process and its display.
 function startXvfb() {
-  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '4000x2400x24', '-nolisten', 'tcp'], {
+  const child = spawn(fileURLToPath(new URL('../xvfb', import.meta.url)), ['3', '4000x2400x24'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   return new Promise((done, fail) => {
@@ -419,13 +419,26 @@ export const CANNOT = {
   narrow: "MiniBrowser's window is never narrower than its toolbar, 447 CSS pixels",
   hide: 'classic WebDriver brings no other tab to the front to hide the page behind',
   devtools: "the installability check is Chromium's own, in the DevTools protocol",
+  responses: "its driver does not show which of the browser's answers came from the worker",
+  repeats: 'its driver sends a key once while it is down',
+  layouts: "its driver types the US layout's keys",
   hostRules: "another host's name for this machine is a Chromium switch",
   opaqueSelf: "WebKitGTK 2.50 matches a policy's 'self' to nothing in an opaque origin, and so refuses the site's own files (WebKit bug 316847)",
 };
 engine.can.hostRules = ENGINE === 'chromium';
 
+const cannot = (ability) => `${engine.name}: ${CANNOT[ability]}`;
+
 // A test's options: skipped, with the reason, where the engine cannot do what it needs.
 export const needs = (...abilities) => {
   const missing = abilities.find((ability) => !engine.can[ability]);
-  return missing ? { skip: `${engine.name}: ${CANNOT[missing]}` } : {};
+  return missing ? { skip: cannot(missing) } : {};
+};
+
+// Whether the engine can do `ability` for a part of the running test `t`; where it cannot, the part is left out as
+// a skipped subtest of `t` named `part`, with the reason, which tests/skips counts as it counts a skipped test.
+export const canDo = (t, ability, part) => {
+  if (engine.can[ability]) return true;
+  t.test(part, { skip: cannot(ability) });
+  return false;
 };

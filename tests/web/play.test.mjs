@@ -17,7 +17,7 @@ import {
   stillHeld,
   problemsOf,
 } from './browser.mjs';
-import { needs } from './engines.mjs';
+import { canDo, needs } from './engines.mjs';
 
 const served = servePage();
 
@@ -94,9 +94,11 @@ test('the first frame is the desktop build first frame, pixel for pixel', async 
   await game.page.close();
 });
 
-test('a script of arrows and W, A, S, D gives the desktop frames', async () => {
+test('a script of arrows and W, A, S, D gives the desktop frames', async (t) => {
+  const repeats = canDo(t, 'repeats', 'auto-repeats of the held keys');
+  const layouts = canDo(t, 'layouts', 'the W key typed on an AZERTY layout');
   const { game, play: s } = await play();
-  let t = await s.run(1000, 12);
+  let at = await s.run(1000, 12);
   // Held across frames of uneven length, by arrows and letters, with auto-repeats that are no new presses.
   const script = [
     ['KeyS', 9, 16.7],
@@ -108,20 +110,20 @@ test('a script of arrows and W, A, S, D gives the desktop frames', async () => {
   ];
   for (const [code, frames, period] of script) {
     await s.down(code);
-    t = await s.run(t, 3, period);
-    await s.down(code, { repeat: true });
-    t = await s.run(t, frames, period);
+    at = await s.run(at, 3, period);
+    if (repeats) await s.down(code, { repeat: true });
+    at = await s.run(at, frames, period);
     await s.up(code);
   }
   await assertSameAsDesktop(game, s.frames, 'after the keys');
   // The letters count by position: where an AZERTY layout types "z", the key is still the one at W.
-  await s.down('KeyW', { key: 'z' });
-  t = await s.run(t, 25);
+  await s.down('KeyW', layouts ? { key: 'z' } : {});
+  at = await s.run(at, 25);
   await s.up('KeyW');
   // Pressed and released between two frames: held in neither, but it was pressed.
   await s.down('ArrowLeft');
   await s.up('ArrowLeft');
-  t = await s.run(t, 10);
+  at = await s.run(at, 10);
   const state = await assertSameAsDesktop(game, s.frames, 'after the layout and the short press');
   assert.ok(state.score > 100, `the script should eat a good part of the maze, ate ${state.score / 10} pellets`);
   assert.deepEqual(await problemsOf(game), []);

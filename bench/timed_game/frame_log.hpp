@@ -23,8 +23,10 @@ inline void record_frame(FrameLog& log, float seconds) {
     if (log.durations.size() < log.durations.capacity()) log.durations.push_back(seconds);
 }
 
-// "period SECONDS", then one duration in seconds a line.
+// "period SECONDS", then one duration in seconds a line, each in 9 significant digits: what a float needs to be read
+// back as the same float, so that the tests replay the very durations the game had (9 places after the point
+// would not do for a frame shorter than 1/64 s).
 inline void write_frame_log(const FrameLog& log) {
     std::fprintf(stderr, "period %.9f\n", std::chrono::duration<double>(log.period).count());
-    for (const float seconds : log.durations) std::fprintf(stderr, "%.9f\n", static_cast<double>(seconds));
+    for (const float seconds : log.durations) std::fprintf(stderr, "%.9g\n", static_cast<double>(seconds));
 }
