@@ -658,6 +658,44 @@ TEST_F(OnWeston, AtScale2ItPlaysThroughUnderLibdecorsTitleBarAndItsButtonCloses)
     EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
 }
 
+// Weston's headless backend has no seat, through which SDL 2.26 writes while it opens its Wayland driver: the game
+// says why it cannot play and exits, by itself and when SDL_VIDEODRIVER asks for Wayland, instead of crashing.
+struct SeatlessCase : vimbra::NamedCase {
+    const char* requested;  // SDL_VIDEODRIVER's value, or null
+};
+
+class Seatless : public ::testing::TestWithParam<SeatlessCase> {
+   protected:
+    void TearDown() override {
+        kill_game(game);
+        stop_compositor(weston);
+    }
+    Compositor weston;
+    Game game;
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Seatless,
+                         ::testing::Values(SeatlessCase{"ByItself", nullptr}, SeatlessCase{"AskedForWayland", "wayland"}),
+                         vimbra::CaseName{});
+
+TEST_P(Seatless, WithoutAnXServerTheGameSaysWhyAndExits) {
+    weston = new_compositor("weston-headless");
+    std::vector<std::string> argv = weston.as_user;
+    argv.insert(argv.end(), {"weston", "--backend=headless-backend.so", "--socket=wayland-vimbra", "--idle-time=0"});
+    weston.pid = spawn(argv, weston.env, artifact_path("weston-headless-log.txt"));
+    require(poll(10, [&] { return std::filesystem::exists(weston.dir + "/wayland-vimbra"); }),
+            "weston did not start: see weston-headless-log.txt");
+    std::vector<std::string> env = weston.env;
+    env.emplace_back("WAYLAND_DISPLAY=wayland-vimbra");
+    if (GetParam().requested != nullptr) env.push_back(std::string("SDL_VIDEODRIVER=") + GetParam().requested);
+    argv = weston.as_user;
+    argv.push_back(runnable(weston, game_binary()));
+    game.stderr_path = artifact_path("game-stderr-seatless-" + std::to_string(getpid()) + ".txt");
+    game.pid = spawn(argv, env, game.stderr_path);
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 1);
+    EXPECT_NE(game_stderr(game).find("offers no seat"), std::string::npos) << game_stderr(game);
+}
+
 // SDL_VIDEODRIVER still decides: asked for X11 on a Wayland desktop, through sway's Xwayland, the X11 window's
 // start is as on any X server.
 TEST_F(OnSway, AskedForX11ItShowsTheStartThroughXwayland) {
