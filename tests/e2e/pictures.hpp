@@ -292,13 +292,13 @@ inline std::string toward(vimbra::PathTile from, vimbra::PathTile to) {
 // Steers the player toward the chaser, by the shortest way through the maze from the tiles the pictures show
 // them on, until the Defeat screen shows or the time runs out; returns the last picture. A fixed script of keys
 // would race the game's clock, and a busy machine lets the game run ahead of it. `press(key, down)` presses or
-// releases an arrow by its X keysym name.
-template <typename Picture, typename Press>
-Image chase_the_chaser(Picture&& picture, Press&& press, double seconds) {
+// releases an arrow by its X keysym name; `caught` tells the capture from a picture, by default its Defeat screen.
+template <typename Picture, typename Press, typename Caught>
+Image chase_the_chaser(Picture&& picture, Press&& press, double seconds, Caught&& caught) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     std::string held;
     Image image = picture();
-    while (!defeat_shown(image) && std::chrono::steady_clock::now() < deadline) {
+    while (!caught(image) && std::chrono::steady_clock::now() < deadline) {
         const Blob player = find_colour(image, YELLOW);
         const Blob chaser = find_chaser(image);
         if (player.count > 0 && chaser.count > 0) {
@@ -327,6 +327,10 @@ Image chase_the_chaser(Picture&& picture, Press&& press, double seconds) {
     }
     if (!held.empty()) press(held, false);
     return image;
+}
+template <typename Picture, typename Press>
+Image chase_the_chaser(Picture&& picture, Press&& press, double seconds) {
+    return chase_the_chaser(picture, press, seconds, [](const Image& i) { return defeat_shown(i); });
 }
 
 }  // namespace e2e

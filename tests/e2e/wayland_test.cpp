@@ -292,9 +292,21 @@ auto halted_facing_at(const char* side, double x, double y) {
 
 constexpr double ROW_3_BOTTOM = halted_short_of(4 * 32, +1);
 
+// The figures stand still, touching: the chaser has caught the player, and the game draws no more frames.
+auto caught_and_still() {
+    return [last = Image{}](const Image& i) mutable {
+        const Blob player = find_colour(i, YELLOW), chaser = find_chaser(i);
+        const bool still = std::exchange(last, i) == i;
+        return still && player.count > 0 && chaser.count > 0 &&
+               std::hypot(player.x - chaser.x, player.y - chaser.y) < 2 * vimbra::HITBOX_HALF + 8;
+    };
+}
+
 // The game played as a player plays it: the start, the halt at the end of row 1 with no key, down the column below
-// it with S held, and with `capture` into the chaser and a new game after R.
-void play_through(const Play& play, bool capture = true) {
+// it with S held, into the chaser, and a new game after R. Where the compositor shows the end screen only once it
+// draws again (`end_screen_shown` false), the capture is seen as the figures standing still together, and R's new
+// game shows that the game had stopped on its end screen.
+void play_through(const Play& play, bool end_screen_shown = true) {
     const Image first = play.picture();
     EXPECT_GT(find_colour(first, DARK_BLUE).count, 129 * 28 * 28) << "walls";
     EXPECT_GT(find_colour(first, WHITE, {0, 0, 200, 32}).count, 50) << "score line";
@@ -305,20 +317,26 @@ void play_through(const Play& play, bool capture = true) {
     wait_for_picture(play.picture, 10, "the halt against the wall below row 3",
                      halted_facing_at("down", ROW_1_HALT, ROW_3_BOTTOM));
     play.press("s", false);
-    if (!capture) return;
-    const Image chased = chase_the_chaser(play.picture, play.press, 30);
-    if (!defeat_shown(chased)) save_png(chased, "play-through-uncaught.png");
-    ASSERT_TRUE(defeat_shown(chased)) << "the chaser never caught the player: see play-through-uncaught.png";
-    Image last = play.picture();
-    expect_capture_score(wait_for_picture(play.picture, 5, "a picture that stays",
-                                          [&last](const Image& i) { return std::exchange(last, i) == i; }));
+    auto shown_caught = [end_screen_shown, still = caught_and_still()](const Image& i) mutable {
+        return end_screen_shown ? defeat_shown(i) : still(i);
+    };
+    Image chased = chase_the_chaser(play.picture, play.press, 30, shown_caught);
+    if (!shown_caught(chased)) save_png(chased, "play-through-uncaught.png");
+    ASSERT_TRUE(shown_caught(chased)) << "the chaser never caught the player: see play-through-uncaught.png";
+    if (end_screen_shown) {
+        Image last = play.picture();
+        expect_capture_score(wait_for_picture(play.picture, 5, "a picture that stays",
+                                              [&last](const Image& i) { return std::exchange(last, i) == i; }));
+    }
     play.press("r", true);
     play.press("r", false);
+    // The player back on row 1, short of its halt, and the score of the few pellets on its way there.
     const Image restarted = wait_for_picture(play.picture, 5, "a new game", [](const Image& i) {
         const Player p = find_player(i);
-        return !defeat_shown(i) && p.seen && p.x < ROW_1_HALT - SLACK;
+        return !defeat_shown(i) && p.seen && std::abs(p.y - 48) <= SLACK && p.x < ROW_1_HALT - SLACK;
     });
-    EXPECT_NEAR(find_player(restarted).y, 48, SLACK);
+    EXPECT_GE(score_shown(restarted), 0);
+    EXPECT_LE(score_shown(restarted), 80);
 }
 
 // Each block of an enlarged window one colour: none of the blur that a compositor's own enlarging would make.
@@ -568,8 +586,9 @@ pid_t kiosk_child(pid_t kiosk) {
 
 // Cage offers server-side frames but answers a window that asks for one that it must draw its own, which SDL 2.26
 // answers by losing the window: the game shows, at the top left of cage's output, without a frame. Cage runs on
-// sway's Wayland, whose seat it takes. A kiosk's window has no close button: the game is ended as the session ends
-// it, by SIGTERM, and cage exits with the game's status.
+// sway's Wayland, whose seat it takes; so nested it shows a client's last frame before the client stops drawing
+// only once it draws again (the game goes on by R all the same). A kiosk's window has no close button: the game
+// is ended as the session ends it, by SIGTERM, and cage exits with the game's status.
 TEST_F(OnSway, InCageTheKioskPlaysThroughAndEndsWithZero) {
     scale = 1;
     sway = start_sway(scale, false);
