@@ -11,7 +11,8 @@ namespace vimbra {
 namespace {
 
 // What each kind of desktop offers.
-constexpr WaylandOffer FRAMING{.reachable = true, .shell = true, .seat = true, .server_decorations = true};  // KDE, sway, labwc, cage
+constexpr WaylandOffer FRAMING{
+    .reachable = true, .shell = true, .seat = true, .server_decorations = true};       // KDE, sway, labwc, cage
 constexpr WaylandOffer CLIENT_FRAMES{.reachable = true, .shell = true, .seat = true};  // GNOME, weston
 constexpr WaylandOffer SEATLESS{.reachable = true, .shell = true, .seat = false, .server_decorations = true};
 constexpr WaylandOffer NO_WAYLAND{};
@@ -21,7 +22,7 @@ struct ChoiceCase : NamedCase {
     WaylandOffer offer;
     bool plugin;
     bool x11;
-    std::string_view driver;  // "" leaves it to SDL
+    std::string_view driver;  // the drivers tried in order; "" leaves it to SDL
     bool without_libdecor;
     bool refused;
 };
@@ -32,10 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
     Desktops, VideoChoiceTable,
     ::testing::Values(
         ChoiceCase{"X11SessionKeepsSdlsOrder", {}, NO_WAYLAND, true, true, "", false, false},
-        ChoiceCase{"ServerFramesGoNativeWithoutLibdecor", {}, FRAMING, false, true, "wayland", true, false},
-        ChoiceCase{"ClientFramesWithAPluginGoNative", {}, CLIENT_FRAMES, true, true, "wayland", false, false},
-        ChoiceCase{"ClientFramesWithoutAPluginGoThroughXwayland", {}, CLIENT_FRAMES, false, true, "x11", false, false},
-        ChoiceCase{"ClientFramesWithoutPluginOrXGoNativeBare", {}, CLIENT_FRAMES, false, false, "wayland", false, false},
+        ChoiceCase{"ServerFramesGoNativeWithoutLibdecor", {}, FRAMING, false, true, "wayland,x11", true, false},
+        ChoiceCase{"ClientFramesWithAPluginGoNative", {}, CLIENT_FRAMES, true, true, "wayland,x11", false, false},
+        ChoiceCase{
+            "ClientFramesWithoutAPluginGoThroughXwayland", {}, CLIENT_FRAMES, false, true, "x11,wayland", false, false},
+        ChoiceCase{
+            "ClientFramesWithoutPluginOrXGoNativeBare", {}, CLIENT_FRAMES, false, false, "wayland", false, false},
         ChoiceCase{"NoSeatFallsBackToX11", {}, SEATLESS, false, true, "x11", false, false},
         ChoiceCase{"NoSeatAndNoXRefuses", {}, SEATLESS, false, false, "", false, true},
         ChoiceCase{"RequestedX11Decides", "x11", FRAMING, false, true, "", true, false},

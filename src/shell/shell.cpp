@@ -18,7 +18,7 @@ namespace vimbra {
 namespace {
 
 // SDL falls back to its invisible drivers when no display answers; a game nobody can see should fail instead.
-// `chosen`, where the desktop decided, is the one driver tried.
+// `chosen`, where the desktop decided, names the drivers tried.
 void allow_only_visible_video_drivers(std::string_view chosen) {
     std::string drivers(chosen);
     for (int i = 0; i < SDL_GetNumVideoDrivers() && chosen.empty(); ++i) {

@@ -29,9 +29,11 @@ VideoChoice choose_video(std::optional<std::string_view> requested, const Waylan
     }
     // Natively the window is as sharp as the output's scale allows; Xwayland's windows are enlarged, and blurred, by
     // the compositors that scale them (KDE's default, GNOME's fractional scaling, weston).
-    if (offer.server_decorations || decoration_plugin) return {.driver = "wayland", .without_libdecor = without_libdecor};
+    // Each falls back to the other where SDL cannot open it (no EGL, a dead X server).
+    if (offer.server_decorations || decoration_plugin)
+        return {.driver = "wayland,x11", .without_libdecor = without_libdecor};
     // Without a plugin, libdecor draws no title bar: through Xwayland the compositor frames the window itself.
-    if (x11_display) return {.driver = "x11"};
+    if (x11_display) return {.driver = "x11,wayland"};
     return {.driver = "wayland"};
 }
 

@@ -17,9 +17,9 @@ struct WaylandOffer {
 };
 
 struct VideoChoice {
-    std::string_view driver{};     // the driver to use; empty leaves the choice to SDL (and SDL_VIDEODRIVER)
+    std::string_view driver{};  // the drivers to try, in order; empty leaves the choice to SDL (and SDL_VIDEODRIVER)
     bool without_libdecor = false;  // the compositor frames windows itself, or leaves them bare (a kiosk)
-    std::string_view refusal{};    // not empty: why no driver can show a window that plays
+    std::string_view refusal{};     // not empty: why no driver can show a window that plays
 };
 
 // What the compositor and the installed system allow: `requested` is SDL_VIDEODRIVER's value where the player set

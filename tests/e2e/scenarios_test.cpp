@@ -100,11 +100,9 @@ class Scenario : public ::testing::Test {
 
     // Steers the player into the chaser (see chase_the_chaser) by the X server's keys.
     Image run_into_the_chaser(double seconds) {
-        return chase_the_chaser([this] { return picture(); },
-                                [this](const std::string& key, bool down) {
-                                    down ? key_down(server, key) : key_up(server, key);
-                                },
-                                seconds);
+        return chase_the_chaser(
+            [this] { return picture(); },
+            [this](const std::string& key, bool down) { down ? key_down(server, key) : key_up(server, key); }, seconds);
     }
 
     XServer server;

@@ -412,8 +412,9 @@ class OnSway : public ::testing::Test {
     void close_window() { swaymsg(sway, "'[pid=" + std::to_string(game.pid) + "]' kill"); }
 
     Play play() {
-        return {[this] { return picture(); },
-                [this](const std::string& key, bool down) { send_key(keyboard, down ? "down" : "up", evdev_code(key)); }};
+        return {
+            [this] { return picture(); },
+            [this](const std::string& key, bool down) { send_key(keyboard, down ? "down" : "up", evdev_code(key)); }};
     }
 
     Compositor sway;
@@ -576,7 +577,8 @@ TEST_F(OnSway, PlaysThroughACaptureAndARestartAtScale2) {
 pid_t kiosk_child(pid_t kiosk) {
     pid_t child = -1;
     poll(10, [&] {
-        std::istringstream(read_file("/proc/" + std::to_string(kiosk) + "/task/" + std::to_string(kiosk) + "/children")) >>
+        std::istringstream(
+            read_file("/proc/" + std::to_string(kiosk) + "/task/" + std::to_string(kiosk) + "/children")) >>
             child;
         return child > 0;
     });
@@ -636,8 +638,8 @@ class OnWeston : public ::testing::Test {
                    find_colour(at_1x, WHITE, {0, 0, 200, 32}).count > 50;
         });
         if (!shown) save_png(screen, "weston-never-whole.png");
-        require(shown, "the game never showed a whole frame in weston: see weston-never-whole.png and " +
-                           game_stderr(game));
+        require(shown,
+                "the game never showed a whole frame in weston: see weston-never-whole.png and " + game_stderr(game));
     }
 
     Image picture() {
@@ -655,7 +657,9 @@ class OnWeston : public ::testing::Test {
         const Image before = screenshot(server, game, button);
         const std::string xdotool = "DISPLAY=" + server.display + " xdotool ";
         // Out of weston's window and back in: weston follows the pointer from its entering the window.
-        ASSERT_EQ(run_command(xdotool + "mousemove 1599 1199 mousemove " + std::to_string(x) + " " + std::to_string(y)).status, 0);
+        ASSERT_EQ(run_command(xdotool + "mousemove 1599 1199 mousemove " + std::to_string(x) + " " + std::to_string(y))
+                      .status,
+                  0);
         EXPECT_TRUE(poll(5, [&] { return !(screenshot(server, game, button) == before); })) << "no hover shown";
         ASSERT_EQ(run_command(xdotool + "click 1").status, 0);
     }
@@ -694,7 +698,8 @@ class Seatless : public ::testing::TestWithParam<SeatlessCase> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Seatless,
-                         ::testing::Values(SeatlessCase{"ByItself", nullptr}, SeatlessCase{"AskedForWayland", "wayland"}),
+                         ::testing::Values(SeatlessCase{"ByItself", nullptr},
+                                           SeatlessCase{"AskedForWayland", "wayland"}),
                          vimbra::CaseName{});
 
 TEST_P(Seatless, WithoutAnXServerTheGameSaysWhyAndExits) {
