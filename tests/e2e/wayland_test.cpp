@@ -681,6 +681,22 @@ TEST_F(OnWeston, AtScale2ItPlaysThroughUnderLibdecorsTitleBarAndItsButtonCloses)
     EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
 }
 
+// Without a libdecor plugin the game's own window would have no title bar under weston: the game takes the X
+// server instead, where weston's window is, and plays its start there as on any X server.
+TEST_F(OnWeston, WithoutALibdecorPluginItTakesTheXServer) {
+    scale = 1;
+    server = start_x_server({.screen = "1600x1200x24"});
+    weston = start_weston(server, scale);
+    std::vector<std::string> wrapper = weston.as_user;
+    wrapper.emplace_back("env");
+    wrapper.insert(wrapper.end(), weston.env.begin(), weston.env.end());
+    wrapper.emplace_back("LIBDECOR_PLUGIN_DIR=" + weston.dir + "/no-plugins");
+    game = start_game(server, {.binary = runnable(weston, game_binary()), .wrapper = wrapper});
+    expect_start_picture(screenshot(server, game), elapsed(game));
+    request_close(server, game);
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
+}
+
 // Weston's headless backend has no seat, through which SDL 2.26 writes while it opens its Wayland driver: the game
 // says why it cannot play and exits, by itself and when SDL_VIDEODRIVER asks for Wayland, instead of crashing.
 struct SeatlessCase : vimbra::NamedCase {
