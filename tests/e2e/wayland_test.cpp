@@ -317,12 +317,13 @@ void play_through(const Play& play, bool end_screen_shown = true) {
     wait_for_picture(play.picture, 10, "the halt against the wall below row 3",
                      halted_facing_at("down", ROW_1_HALT, ROW_3_BOTTOM));
     play.press("s", false);
-    auto shown_caught = [end_screen_shown, still = caught_and_still()](const Image& i) mutable {
-        return end_screen_shown ? defeat_shown(i) : still(i);
-    };
-    Image chased = chase_the_chaser(play.picture, play.press, 30, shown_caught);
-    if (!shown_caught(chased)) save_png(chased, "play-through-uncaught.png");
-    ASSERT_TRUE(shown_caught(chased)) << "the chaser never caught the player: see play-through-uncaught.png";
+    bool caught = false;
+    const Image chased = chase_the_chaser(
+        play.picture, play.press, 30, [&caught, end_screen_shown, still = caught_and_still()](const Image& i) mutable {
+            return caught = end_screen_shown ? defeat_shown(i) : still(i);
+        });
+    if (!caught) save_png(chased, "play-through-uncaught.png");
+    ASSERT_TRUE(caught) << "the chaser never caught the player: see play-through-uncaught.png";
     if (end_screen_shown) {
         Image last = play.picture();
         expect_capture_score(wait_for_picture(play.picture, 5, "a picture that stays",
