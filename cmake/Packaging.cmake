@@ -75,6 +75,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# GNOME and weston leave a window's title bar to the program: SDL draws it through libdecor's plugin, without which
+# the game takes Xwayland there (the window framed by the compositor, but enlarged by it on a scaled desktop).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libdecor-0-plugin-1-cairo)
 set(CPACK_DEBIAN_FILE_NAME ${VIMBRA_DOWNLOAD_DEB})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

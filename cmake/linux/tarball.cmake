@@ -7,9 +7,11 @@ set(start [[Start ./vimbra from this folder, wherever it is unpacked: it needs n
 beyond glibc 2.31 or later and Xlib, which every desktop Linux since 2020 has, and
 runs on X11 and Wayland desktops, with the keyboard or a game controller.
 
-On sway and other wlroots compositors, start it as SDL_VIDEODRIVER=wayland
-./vimbra for a sharp window of its own size: otherwise it runs through
-Xwayland, which those compositors enlarge blurred on a scaled screen.
+Under Wayland it opens a sharp window of its own on the compositor wherever
+the compositor draws window frames (KDE, sway, labwc) or libdecor has a plugin
+that draws a title bar (GNOME, weston: install libdecor's cairo plugin, on
+Debian and Ubuntu libdecor-0-plugin-1-cairo), and runs through Xwayland
+otherwise. SDL_VIDEODRIVER=x11 or =wayland still decides when it is set.
 
 To have it in the desktop's menu, run ./install.sh: it copies the game to
 ~/.local/bin and its menu entry and icons under ~/.local/share, for you alone,

@@ -12,14 +12,16 @@
 #include "shell/controller_layout.hpp"
 #include "shell/pacing.hpp"
 #include "shell/screen.hpp"
+#include "shell/video_driver.hpp"
 
 namespace vimbra {
 namespace {
 
 // SDL falls back to its invisible drivers when no display answers; a game nobody can see should fail instead.
-void allow_only_visible_video_drivers() {
-    std::string drivers;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+// `chosen`, where the desktop decided, names the drivers tried.
+void allow_only_visible_video_drivers(std::string_view chosen) {
+    std::string drivers(chosen);
+    for (int i = 0; i < SDL_GetNumVideoDrivers() && chosen.empty(); ++i) {
         const std::string_view name = SDL_GetVideoDriver(i);
         if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
         if (!drivers.empty()) drivers += ',';
@@ -27,6 +29,33 @@ void allow_only_visible_video_drivers() {
     }
     // An SDL_VIDEODRIVER set by the user still wins over this hint.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+std::optional<std::string_view> environment(const char* name) {
+    const char* value = SDL_getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return value;
+}
+
+// SDL 2.26 picks X11 first, and under a Wayland desktop that is Xwayland, which many compositors enlarge blurred:
+// the video driver comes from what the compositor offers instead, unless SDL_VIDEODRIVER says. False, with the
+// reason said on standard error, when no driver could show a window that plays.
+bool choose_video_driver() {
+    const std::optional<std::string_view> requested = environment("SDL_VIDEODRIVER");
+    WaylandOffer offer;
+    bool plugin = false;
+    if (wayland_may_be_used(requested)) {
+        offer = probe_wayland();
+        plugin = offer.reachable && !offer.server_decorations && decoration_plugin_installed();
+    }
+    const VideoChoice choice = choose_video(requested, offer, plugin, environment("DISPLAY").has_value());
+    if (!choice.refusal.empty()) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(choice.refusal.size()), choice.refusal.data());
+        return false;
+    }
+    if (choice.without_libdecor) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+    allow_only_visible_video_drivers(choice.driver);
+    return true;
 }
 
 int fail() {
@@ -227,7 +256,7 @@ int run_shell(const WindowSettings& settings, const FrameProcedure& frame) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     // The loop reads controllers itself, once per frame at most (see run_window).
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-    allow_only_visible_video_drivers();
+    if (!choose_video_driver()) return 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
     prefer_native_framebuffer();
     Screen screen = open_screen(settings);

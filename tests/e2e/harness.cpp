@@ -47,8 +47,10 @@ std::optional<Image> kept(std::optional<Image> image) {
 
 std::vector<std::string> environment_with_display(const std::string& display) {
     std::vector<std::string> env;
+    // A Wayland desktop the tests run in must not draw the game's window instead of the private X server.
     for (char** e = environ; *e != nullptr; ++e)
-        if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+        if (std::string_view(*e).rfind("DISPLAY=", 0) != 0 && std::string_view(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
+            env.emplace_back(*e);
     env.push_back("DISPLAY=" + display);
     return env;
 }

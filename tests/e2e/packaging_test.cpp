@@ -97,6 +97,7 @@ TEST_F(Package, ControlFieldsNameTheRuntimeLibrariesAndTheGamesSection) {
     EXPECT_NE(depends.find("libsdl2-2.0-0"), std::string::npos) << depends;
     EXPECT_EQ(depends.find("ttf"), std::string::npos) << depends << ": the glyphs are built in";
     EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
+    EXPECT_EQ(field("Recommends"), "libdecor-0-plugin-1-cairo") << "the title bar on GNOME and weston";
 }
 
 TEST_F(Package, DesktopEntryAndMetainfoValidate) {

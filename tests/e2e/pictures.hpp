@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "autopilot.hpp"
+#include "frame_line.hpp"
 #include "game/frame.hpp"
 #include "harness.hpp"
 #include "raster/offscreen.hpp"
@@ -256,6 +258,101 @@ inline void expect_start_picture(const Image& first, double t) {
     EXPECT_GE(pellets, 114);
     EXPECT_LE(pellets, 117);
 
+}
+
+// A pellet, whole or partly seen, as itself or through an end screen's band; the band's text may cover some of it.
+inline bool pellet_seen(const Image& image, std::size_t column, std::size_t row) {
+    constexpr Rgb CREAM_UNDER_BAND{64, 58, 45};
+    const int x = static_cast<int>(column) * 32 + 16, y = static_cast<int>(row) * 32 + 16;
+    const Region around{x - 3, y - 3, x + 4, y + 4};
+    return find_colour(image, CREAM, around).count + find_colour(image, CREAM_UNDER_BAND, around, 6).count > 0;
+}
+// At a capture the chaser covers the tiles it stands on, up to two, and the player at most two more.
+constexpr int COVERED_PELLETS = 4;
+
+// The score the top line of a 1x picture shows: the one whose line the game's own rasteriser paints the same; -1
+// for none.
+inline int score_shown(const Image& image) {
+    for (std::int32_t score = 0; score <= 118 * 10; score += 10) {
+        vimbra::GameState state;
+        state.score = score;
+        state.game_over = true;  // drawn as it stands, not played on
+        vimbra::DrawList list;
+        vimbra::run_frame(state, {}, list);
+        if (rows_as_rendered(image, list, 0, 32)) return score;
+    }
+    return -1;
+}
+
+// The picture of a capture shows the score of the pellets gone from the maze: every one was eaten, but for those
+// the figures cover.
+inline void expect_capture_score(const Image& caught) {
+    int missing = 0;
+    const vimbra::TileGrid grid = vimbra::build_grid();
+    for (std::size_t r = 0; r < grid.rows.size(); ++r)
+        for (std::size_t c = 0; c < grid.rows[r].size(); ++c)
+            missing += grid.rows[r][c] == vimbra::PELLET && !pellet_seen(caught, c, r);
+    const int score = score_shown(caught);
+    ::testing::Test::RecordProperty("score", score);
+    ::testing::Test::RecordProperty("pellets_gone", missing);
+    ASSERT_GE(score, 0) << "the top line shows no score the game can draw";
+    EXPECT_GT(score, 0);
+    EXPECT_LE(score / 10, missing);
+    EXPECT_GE(score / 10, missing - COVERED_PELLETS) << missing << " pellets gone";
+}
+
+// The arrow key of the first step of a shortest way through the maze from one tile to another, by its X keysym name
+// (the arrows' short names are theirs); none if they are the same tile.
+inline std::string toward(vimbra::PathTile from, vimbra::PathTile to) {
+    const vimbra::Search ways = vimbra::search_from(vimbra::build_grid(), to);
+    for (const vimbra::TileStep& step : vimbra::TILE_STEPS)
+        if (ways.at({from.c + step.dc, from.r + step.dr}) < ways.at(from))
+            return std::string(vimbra::key_name(step.key));
+    return "";
+}
+
+// Steers the player toward the chaser, by the shortest way through the maze from the tiles the pictures show
+// them on, until the Defeat screen shows or the time runs out; returns the last picture. A fixed script of keys
+// would race the game's clock, and a busy machine lets the game run ahead of it. `press(key, down)` presses or
+// releases an arrow by its X keysym name; `caught` tells the capture from a picture, by default its Defeat screen.
+template <typename Picture, typename Press, typename Caught>
+Image chase_the_chaser(Picture&& picture, Press&& press, double seconds, Caught&& caught) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string held;
+    Image image = picture();
+    while (!caught(image) && std::chrono::steady_clock::now() < deadline) {
+        const Blob player = find_colour(image, YELLOW);
+        const Blob chaser = find_chaser(image);
+        if (player.count > 0 && chaser.count > 0) {
+            const int column = static_cast<int>(player.x / 32), row = static_cast<int>(player.y / 32);
+            std::string key =
+                toward({column, row}, {static_cast<int>(chaser.x / 32), static_cast<int>((chaser.y + 3) / 32)});
+            // A turn into a narrow way needs the player in line with it: a turn taken off its line would halt
+            // the player against the wall beside the opening. Until then, move along toward the tile's centre.
+            const float cx = static_cast<float>(column) * 32 + 16, cy = static_cast<float>(row) * 32 + 16;
+            const vimbra::Vector2 at{static_cast<float>(player.x), static_cast<float>(player.y)};
+            const vimbra::TileGrid grid = vimbra::build_grid();
+            if ((key == "Up" || key == "Down") &&
+                vimbra::hits_wall(grid, at + vimbra::Vector2{0, key == "Up" ? -16.0f : 16.0f}))
+                key = at.x > cx ? "Left" : "Right";
+            if ((key == "Left" || key == "Right") &&
+                vimbra::hits_wall(grid, at + vimbra::Vector2{key == "Left" ? -16.0f : 16.0f, 0}))
+                key = at.y > cy ? "Up" : "Down";
+            if (key != held) {
+                if (!held.empty()) press(held, false);
+                if (!key.empty()) press(key, true);
+                held = key;
+            }
+        }
+        sleep_for(Seconds(0.05));
+        image = picture();
+    }
+    if (!held.empty()) press(held, false);
+    return image;
+}
+template <typename Picture, typename Press>
+Image chase_the_chaser(Picture&& picture, Press&& press, double seconds) {
+    return chase_the_chaser(picture, press, seconds, [](const Image& i) { return defeat_shown(i); });
 }
 
 }  // namespace e2e

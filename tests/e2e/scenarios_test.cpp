@@ -26,40 +26,6 @@
 namespace e2e {
 namespace {
 
-// A pellet, whole or partly seen, as itself or through an end screen's band; the band's text may cover some of it.
-bool pellet_seen(const Image& image, std::size_t column, std::size_t row) {
-    constexpr Rgb CREAM_UNDER_BAND{64, 58, 45};
-    const int x = static_cast<int>(column) * 32 + 16, y = static_cast<int>(row) * 32 + 16;
-    const Region around{x - 3, y - 3, x + 4, y + 4};
-    return find_colour(image, CREAM, around).count + find_colour(image, CREAM_UNDER_BAND, around, 6).count > 0;
-}
-// At a capture the chaser covers the tiles it stands on, up to two, and the player at most two more.
-constexpr int COVERED_PELLETS = 4;
-
-// The score the top line of a 1x window shows: the one whose line the game's own rasteriser paints the same; -1
-// for none.
-int score_shown(const Image& image) {
-    for (std::int32_t score = 0; score <= 118 * 10; score += 10) {
-        vimbra::GameState state;
-        state.score = score;
-        state.game_over = true;  // drawn as it stands, not played on
-        vimbra::DrawList list;
-        vimbra::run_frame(state, {}, list);
-        if (rows_as_rendered(image, list, 0, 32)) return score;
-    }
-    return -1;
-}
-
-// The arrow key of the first step of a shortest way through the maze from one tile to another, by its X keysym name
-// (the arrows' short names are theirs); none if they are the same tile.
-std::string toward(vimbra::PathTile from, vimbra::PathTile to) {
-    const vimbra::Search ways = vimbra::search_from(vimbra::build_grid(), to);
-    for (const vimbra::TileStep& step : vimbra::TILE_STEPS)
-        if (ways.at({from.c + step.dc, from.r + step.dr}) < ways.at(from))
-            return std::string(vimbra::key_name(step.key));
-    return "";
-}
-
 class Scenario : public ::testing::Test {
    protected:
     void SetUp() override { server = start_x_server(); }
@@ -132,42 +98,11 @@ class Scenario : public ::testing::Test {
         ASSERT_LT(p.x, 5 * 32) << "S held only after the player had passed the opening it is to take";
     }
 
-    // Steers the player toward the chaser, by the shortest way through the maze from the tiles the pictures show
-    // them on, until the Defeat screen shows or the time runs out; returns the last picture. A fixed script of keys
-    // would race the game's clock, and a busy machine lets the game run ahead of it.
+    // Steers the player into the chaser (see chase_the_chaser) by the X server's keys.
     Image run_into_the_chaser(double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        std::string held;
-        Image image = picture();
-        while (!defeat_shown(image) && std::chrono::steady_clock::now() < deadline) {
-            const Blob player = find_colour(image, YELLOW);
-            const Blob chaser = find_chaser(image);
-            if (player.count > 0 && chaser.count > 0) {
-                const int column = static_cast<int>(player.x / 32), row = static_cast<int>(player.y / 32);
-                std::string key =
-                    toward({column, row}, {static_cast<int>(chaser.x / 32), static_cast<int>((chaser.y + 3) / 32)});
-                // A turn into a narrow way needs the player in line with it: a turn taken off its line would halt
-                // the player against the wall beside the opening. Until then, move along toward the tile's centre.
-                const float cx = static_cast<float>(column) * 32 + 16, cy = static_cast<float>(row) * 32 + 16;
-                const vimbra::Vector2 at{static_cast<float>(player.x), static_cast<float>(player.y)};
-                const vimbra::TileGrid grid = vimbra::build_grid();
-                if ((key == "Up" || key == "Down") &&
-                    vimbra::hits_wall(grid, at + vimbra::Vector2{0, key == "Up" ? -16.0f : 16.0f}))
-                    key = at.x > cx ? "Left" : "Right";
-                if ((key == "Left" || key == "Right") &&
-                    vimbra::hits_wall(grid, at + vimbra::Vector2{key == "Left" ? -16.0f : 16.0f, 0}))
-                    key = at.y > cy ? "Up" : "Down";
-                if (key != held) {
-                    if (!held.empty()) key_up(server, held);
-                    if (!key.empty()) key_down(server, key);
-                    held = key;
-                }
-            }
-            sleep_for(Seconds(0.05));
-            image = picture();
-        }
-        if (!held.empty()) key_up(server, held);
-        return image;
+        return chase_the_chaser(
+            [this] { return picture(); },
+            [this](const std::string& key, bool down) { down ? key_down(server, key) : key_up(server, key); }, seconds);
     }
 
     XServer server;
@@ -407,20 +342,7 @@ TEST_F(Scenario, ClosingTheWindowDuringPlayExitsWithZero) {
 TEST_F(Scenario, ACaptureShowsTheScoreOfThePelletsEatenAndClosingThenExitsWithZero) {
     game = start_game(server);
     ASSERT_TRUE(defeat_shown(run_into_the_chaser(30)));
-    const Image caught = settled_picture();
-    int missing = 0;
-    const vimbra::TileGrid grid = vimbra::build_grid();
-    for (std::size_t r = 0; r < grid.rows.size(); ++r)
-        for (std::size_t c = 0; c < grid.rows[r].size(); ++c)
-            missing += grid.rows[r][c] == vimbra::PELLET && !pellet_seen(caught, c, r);
-    // Every pellet gone from the maze was eaten, but for those the figures cover.
-    const int score = score_shown(caught);
-    RecordProperty("score", score);
-    RecordProperty("pellets_gone", missing);
-    ASSERT_GE(score, 0) << "the top line shows no score the game can draw";
-    EXPECT_GT(score, 0);
-    EXPECT_LE(score / 10, missing);
-    EXPECT_GE(score / 10, missing - COVERED_PELLETS) << missing << " pellets gone";
+    expect_capture_score(settled_picture());
 
     request_close(server, game);
     EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);

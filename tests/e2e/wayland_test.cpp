@@ -1,6 +1,9 @@
-// The game's own Wayland window under sway, a tiling compositor, run headless with its software renderer: the
-// window's size and that it floats, the buffer SDL hands the compositor, the pictures, keys from a virtual keyboard,
-// focus and closing; and, through sway's Xwayland, the X11 window. Sway refuses to run as root: as root, the
+// The game's own Wayland window, which it chooses by itself: under sway, a tiling compositor that frames windows
+// itself, run headless with its software renderer (the window's size and that it floats, the buffer SDL hands the
+// compositor, the pictures, keys from a virtual keyboard, focus and closing, and through sway's Xwayland the X11
+// window that SDL_VIDEODRIVER asks for); under weston, which leaves the frame to libdecor, in a window of a private
+// X server whose keyboard and pointer are its seat; and under cage, a kiosk, nested in a headless sway. Each plays
+// the game through, a capture and a restart included. Headless compositors refuse to run as root: as root, the
 // compositor and every client run as the user nobody, with a runtime folder of their own.
 // gtest first: Xlib defines macros (None, Bool) that clash with its names.
 #include <gtest/gtest.h>
@@ -16,10 +19,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -35,8 +42,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A headless sway of its own: its runtime folder holds its sockets, its configuration and the screenshots.
-struct Sway {
+// A compositor of its own: its runtime folder holds its sockets, its configuration and the screenshots.
+struct Compositor {
     pid_t pid = -1;
     std::string dir;
     std::vector<std::string> as_user;  // what runs a program as the compositor's user
@@ -52,35 +59,42 @@ std::string shell_words(const std::vector<std::string>& words) {
 }
 
 // A command line that runs `command` (shell words) as the compositor's user, with its clients' environment.
-std::string client_command(const Sway& sway, const std::string& command) {
+std::string client_command(const Compositor& sway, const std::string& command) {
     return shell_words(sway.as_user) + "env " + shell_words(sway.env) + command;
 }
 
-std::string swaymsg(const Sway& sway, const std::string& arguments) {
+std::string swaymsg(const Compositor& sway, const std::string& arguments) {
     const CommandResult result = run_command(client_command(sway, "swaymsg " + arguments));
     require(result.status == 0, "swaymsg " + arguments + " failed: " + result.output);
     return result.output;
 }
 
-Sway start_sway(int scale, bool xwayland) {
-    Sway sway;
-    char dir[] = "/tmp/vimbra-sway-XXXXXX";
-    require(mkdtemp(dir) != nullptr, "mkdtemp");
-    sway.dir = dir;
+// A runtime folder for a compositor, and what runs its programs as its user.
+Compositor new_compositor(const std::string& name) {
+    Compositor compositor;
+    std::string dir = "/tmp/vimbra-" + name + "-XXXXXX";
+    require(mkdtemp(dir.data()) != nullptr, "mkdtemp");
+    compositor.dir = dir;
     if (geteuid() == 0) {
         const passwd* nobody = getpwnam("nobody");
-        require(nobody != nullptr, "no user nobody to run sway as");
-        require(chown(dir, nobody->pw_uid, nobody->pw_gid) == 0, "chown of sway's runtime folder");
-        sway.as_user = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
-                        "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
+        require(nobody != nullptr, "no user nobody to run " + name + " as");
+        require(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid) == 0, "chown of " + name + "'s runtime folder");
+        compositor.as_user = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                              "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
     }
+    const char* path = std::getenv("PATH");
+    compositor.env = {"XDG_RUNTIME_DIR=" + compositor.dir, "HOME=" + compositor.dir,
+                      std::string("PATH=") + (path ? path : "/usr/bin:/bin")};
+    return compositor;
+}
+
+Compositor start_sway(int scale, bool xwayland) {
+    Compositor sway = new_compositor("sway");
     const std::string config = sway.dir + "/config";
     std::ofstream(config) << "output HEADLESS-1 resolution 1600x1000\n"
                              "default_border none\n"
                              "default_floating_border none\n"
                           << "xwayland " << (xwayland ? "enable" : "disable") << "\n";
-    const char* path = std::getenv("PATH");
-    sway.env = {"XDG_RUNTIME_DIR=" + sway.dir, "HOME=" + sway.dir, std::string("PATH=") + (path ? path : "/usr/bin:/bin")};
     std::vector<std::string> argv = sway.as_user;
     argv.insert(argv.end(), {"sway", "-c", config});
     std::vector<std::string> env = sway.env;
@@ -103,20 +117,46 @@ Sway start_sway(int scale, bool xwayland) {
 
 // A program of the build that sway's user can run: as root, a copy in sway's runtime folder, since the build tree
 // may lie where nobody may look (under /root).
-std::string runnable(const Sway& sway, const std::string& program) {
+std::string runnable(const Compositor& sway, const std::string& program) {
     if (sway.as_user.empty()) return program;
     const std::string copy = sway.dir + "/" + std::filesystem::path(program).filename().string();
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
     return copy;
 }
 
-void stop_sway(Sway& sway) {
+void stop_compositor(Compositor& sway) {
     if (sway.pid > 0) {
         kill(sway.pid, SIGTERM);
         wait_child(sway.pid);
     }
     sway.pid = -1;
     if (!sway.dir.empty()) std::filesystem::remove_all(sway.dir);
+}
+
+// The X display of sway's Xwayland, which sway gives the programs it starts.
+std::string xwayland_display(const Compositor& sway) {
+    const std::string display_file = sway.dir + "/display";
+    swaymsg(sway, "exec " + quoted("printenv DISPLAY > " + display_file));
+    std::string display;
+    poll(10, [&] { return !(display = read_file(display_file)).empty(); });
+    require(!display.empty(), "sway started no Xwayland");
+    display.erase(display.find_last_not_of('\n') + 1);
+    return display;
+}
+
+// Weston with its desktop shell, in a window of the private X server, whose keyboard and pointer are its seat, at
+// the output's scale. Its Xwayland is not loaded: the game is given the X server itself as its DISPLAY.
+Compositor start_weston(const XServer& server, int scale) {
+    Compositor weston = new_compositor("weston");
+    weston.env.push_back("DISPLAY=" + server.display);
+    std::vector<std::string> argv = weston.as_user;
+    argv.insert(argv.end(), {"weston", "--backend=x11-backend.so", "--width=720", "--height=540",
+                             "--scale=" + std::to_string(scale), "--socket=wayland-vimbra", "--idle-time=0"});
+    weston.pid = spawn(argv, weston.env, artifact_path("weston-log.txt"));
+    require(poll(10, [&] { return std::filesystem::exists(weston.dir + "/wayland-vimbra"); }),
+            "weston did not start: see weston-log.txt");
+    weston.env.emplace_back("WAYLAND_DISPLAY=wayland-vimbra");
+    return weston;
 }
 
 // The game's window as sway's tree tells it, in logical pixels.
@@ -126,7 +166,7 @@ struct SwayWindow {
     bool focused = false;  // it has the keyboard
 };
 
-std::optional<SwayWindow> find_window(const Sway& sway, pid_t pid) {
+std::optional<SwayWindow> find_window(const Compositor& sway, pid_t pid) {
     const std::string query = "'.. | objects | select(.pid? == " + std::to_string(pid) +
                               ") | \"\\(.type) \\(.rect.x) \\(.rect.y) \\(.rect.width) \\(.rect.height) \\(.focused)\"'";
     const CommandResult result = run_command(client_command(sway, "swaymsg -t get_tree") + " | jq -r " + query);
@@ -139,7 +179,7 @@ std::optional<SwayWindow> find_window(const Sway& sway, pid_t pid) {
 }
 
 // The output's pixels under the window, by grim: at scale N, N x N for each of the window's logical pixels.
-Image grab(const Sway& sway, const SwayWindow& w) {
+Image grab(const Compositor& sway, const SwayWindow& w) {
     const std::string path = sway.dir + "/shot.ppm";
     const std::string region =
         std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" + std::to_string(w.height);
@@ -182,7 +222,7 @@ void wait_ok(Keyboard& keyboard) {
             "the virtual keyboard failed");
 }
 
-Keyboard open_keyboard(const Sway& sway, const std::string& layout) {
+Keyboard open_keyboard(const Compositor& sway, const std::string& layout) {
     int in[2], out[2];
     // Close-on-exec: a game started later must not hold the helper's input open.
     require(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0, "pipe");
@@ -227,6 +267,79 @@ void close_keyboard(Keyboard& keyboard) {
     keyboard = {};
 }
 
+// The evdev code of a key the tests press, by its X keysym name.
+int evdev_code(const std::string& key) {
+    constexpr std::array<std::pair<const char*, int>, 6> CODES{
+        {{"Up", KEY_UP}, {"Down", KEY_DOWN}, {"Left", KEY_LEFT}, {"Right", KEY_RIGHT}, {"s", KEY_S}, {"r", KEY_R}}};
+    for (const auto& [name, code] : CODES)
+        if (key == name) return code;
+    throw std::invalid_argument("no evdev code for the key " + key);
+}
+
+// How a test sees and plays the game on one compositor: its picture at 1x, each block of the window checked one
+// colour, and a key pressed or released by its X keysym name.
+struct Play {
+    std::function<Image()> picture;
+    std::function<void(const std::string&, bool)> press;
+};
+
+// A wait's test for the player halted facing `side` at a place.
+auto halted_facing_at(const char* side, double x, double y) {
+    return halted_where([side, x, y](const Player& p) {
+        return std::string(p.facing) == side && std::abs(p.x - x) <= SLACK && std::abs(p.y - y) <= SLACK;
+    });
+}
+
+constexpr double ROW_3_BOTTOM = halted_short_of(4 * 32, +1);
+
+// The figures stand still, touching: the chaser has caught the player, and the game draws no more frames.
+auto caught_and_still() {
+    return [last = Image{}](const Image& i) mutable {
+        const Blob player = find_colour(i, YELLOW), chaser = find_chaser(i);
+        const bool still = std::exchange(last, i) == i;
+        return still && player.count > 0 && chaser.count > 0 &&
+               std::hypot(player.x - chaser.x, player.y - chaser.y) < 2 * vimbra::HITBOX_HALF + 8;
+    };
+}
+
+// The game played as a player plays it: the start, the halt at the end of row 1 with no key, down the column below
+// it with S held, into the chaser, and a new game after R. Where the compositor shows the end screen only once it
+// draws again (`end_screen_shown` false), the capture is seen as the figures standing still together, and R's new
+// game shows that the game had stopped on its end screen.
+void play_through(const Play& play, bool end_screen_shown = true) {
+    const Image first = play.picture();
+    EXPECT_GT(find_colour(first, DARK_BLUE).count, 129 * 28 * 28) << "walls";
+    EXPECT_GT(find_colour(first, WHITE, {0, 0, 200, 32}).count, 50) << "score line";
+    EXPECT_TRUE(find_player(first).seen);
+    EXPECT_GT(find_chaser(first).count, 0);
+    wait_for_picture(play.picture, 10, "the halt at the end of row 1", halted_facing_at("right", ROW_1_HALT, 48));
+    play.press("s", true);
+    wait_for_picture(play.picture, 10, "the halt against the wall below row 3",
+                     halted_facing_at("down", ROW_1_HALT, ROW_3_BOTTOM));
+    play.press("s", false);
+    bool caught = false;
+    const Image chased = chase_the_chaser(
+        play.picture, play.press, 30, [&caught, end_screen_shown, still = caught_and_still()](const Image& i) mutable {
+            return caught = end_screen_shown ? defeat_shown(i) : still(i);
+        });
+    if (!caught) save_png(chased, "play-through-uncaught.png");
+    ASSERT_TRUE(caught) << "the chaser never caught the player: see play-through-uncaught.png";
+    if (end_screen_shown) {
+        Image last = play.picture();
+        expect_capture_score(wait_for_picture(play.picture, 5, "a picture that stays",
+                                              [&last](const Image& i) { return std::exchange(last, i) == i; }));
+    }
+    play.press("r", true);
+    play.press("r", false);
+    // The player back on row 1, short of its halt, and the score of the few pellets on its way there.
+    const Image restarted = wait_for_picture(play.picture, 5, "a new game", [](const Image& i) {
+        const Player p = find_player(i);
+        return !defeat_shown(i) && p.seen && std::abs(p.y - 48) <= SLACK && p.x < ROW_1_HALT - SLACK;
+    });
+    EXPECT_GE(score_shown(restarted), 0);
+    EXPECT_LE(score_shown(restarted), 80);
+}
+
 // Each block of an enlarged window one colour: none of the blur that a compositor's own enlarging would make.
 // The buffer's size and scale, which the pictures alone cannot show, are checked from the game's protocol log.
 struct ScaleCase : vimbra::NamedCase {
@@ -238,32 +351,39 @@ class OnSway : public ::testing::Test {
     void TearDown() override {
         if (keyboard.pid > 0) close_keyboard(keyboard);
         kill_game(game);
-        stop_sway(sway);
+        stop_compositor(sway);
     }
 
     // Starts the compositor at the scale, then the game on it, as open_game does.
     // The virtual keyboard joins the seat first: a seat that gains a keyboard while the game runs tells it so
     // later than the compositor takes the keyboard's first keys, which the game then never sees.
+    // The game is given sway's Xwayland too, as a desktop session gives it, and takes the native window by itself.
     void start(int output_scale, const std::string& binary, bool protocol_log, const std::string& layout = "us") {
         scale = output_scale;
-        sway = start_sway(scale, false);
+        sway = start_sway(scale, true);
+        sway.env.push_back("DISPLAY=" + xwayland_display(sway));
         keyboard = open_keyboard(sway, layout);
-        open_game(binary, protocol_log);
+        open_game({runnable(sway, binary)}, protocol_log);
     }
 
-    // Starts the game on the running compositor and waits until its window shows a whole frame.
-    void open_game(const std::string& binary, bool protocol_log) {
+    // Starts the game on the running compositor (`command`: the game, or a kiosk that runs it) and waits until its
+    // window shows a whole frame. A kiosk's window shows the game at its top left.
+    void open_game(const std::vector<std::string>& command, bool protocol_log, bool kiosk = false) {
         std::vector<std::string> argv = sway.as_user;
-        argv.push_back(runnable(sway, binary));
+        argv.insert(argv.end(), command.begin(), command.end());
         std::vector<std::string> env = sway.env;
-        env.emplace_back("SDL_VIDEODRIVER=wayland");
         if (protocol_log) env.emplace_back("WAYLAND_DEBUG=1");
+        if (kiosk) env.emplace_back("WLR_RENDERER=pixman");
         game.stderr_path = artifact_path("game-stderr-wayland-" + std::to_string(getpid()) + ".txt");
         game.started = Clock::now();
         game.pid = spawn(argv, env, game.stderr_path);
         // The window first, through sway's tree, then its pictures alone, which come as soon as it draws.
         require(poll(10, [&] { return (window = find_window(sway, game.pid)).has_value() && window->focused; }),
                 "the game opened no window that has the keyboard: " + game_stderr(game));
+        if (kiosk) {
+            window->width = WINDOW.width;
+            window->height = WINDOW.height;
+        }
         Image image;
         const bool shown = poll(10, [&] {
             image = grab(sway, *window);
@@ -292,7 +412,13 @@ class OnSway : public ::testing::Test {
 
     void close_window() { swaymsg(sway, "'[pid=" + std::to_string(game.pid) + "]' kill"); }
 
-    Sway sway;
+    Play play() {
+        return {
+            [this] { return picture(); },
+            [this](const std::string& key, bool down) { send_key(keyboard, down ? "down" : "up", evdev_code(key)); }};
+    }
+
+    Compositor sway;
     Game game;
     Keyboard keyboard;
     std::optional<SwayWindow> window;
@@ -426,15 +552,9 @@ TEST_P(Steering, AKeyHeldTurnsThePlayerUntilItHaltsAndIsLetGo) {
 // it: the check is the run past the opening.)
 TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
     start(GetParam().scale, game_binary(), false);
-    const auto at = [](const char* side, double x, double y) {
-        return [side, x, y](const Player& p) {
-            return std::string(p.facing) == side && std::abs(p.x - x) <= SLACK && std::abs(p.y - y) <= SLACK;
-        };
-    };
-    constexpr double ROW_3_BOTTOM = halted_short_of(4 * 32, +1);
-    wait_for(10, "the halt at the end of row 1", halted_where(at("right", ROW_1_HALT, 48)));
+    wait_for(10, "the halt at the end of row 1", halted_facing_at("right", ROW_1_HALT, 48));
     send_key(keyboard, "down", KEY_S);
-    wait_for(10, "the halt below, against the wall below row 3", halted_where(at("down", ROW_1_HALT, ROW_3_BOTTOM)));
+    wait_for(10, "the halt below, against the wall below row 3", halted_facing_at("down", ROW_1_HALT, ROW_3_BOTTOM));
     swaymsg(sway, "workspace 2");
     send_key(keyboard, "up", KEY_S);
     swaymsg(sway, "workspace 1");
@@ -446,16 +566,182 @@ TEST_P(AtScale, LosingFocusReleasesHeldKeys) {
     EXPECT_NEAR(player.y, ROW_3_BOTTOM, SLACK);
 }
 
-// The default, SDL's: through sway's Xwayland, an X11 window whose start is as on any X server.
-TEST_F(OnSway, ThroughXwaylandTheX11WindowShowsTheStart) {
+// Sway frames windows itself: through a capture and a restart at scale 2, and its kill binding's close exits with 0.
+TEST_F(OnSway, PlaysThroughACaptureAndARestartAtScale2) {
+    start(2, game_binary(), false);
+    play_through(play());
+    close_window();
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
+}
+
+// The game's process under a kiosk that started it: its child.
+pid_t kiosk_child(pid_t kiosk) {
+    pid_t child = -1;
+    poll(10, [&] {
+        std::istringstream(
+            read_file("/proc/" + std::to_string(kiosk) + "/task/" + std::to_string(kiosk) + "/children")) >>
+            child;
+        return child > 0;
+    });
+    require(child > 0, "the kiosk started no game");
+    return child;
+}
+
+// Cage offers server-side frames but answers a window that asks for one that it must draw its own, which SDL 2.26
+// answers by losing the window: the game shows, at the top left of cage's output, without a frame. Cage runs on
+// sway's Wayland, whose seat it takes; so nested it shows a client's last frame before the client stops drawing
+// only once it draws again (the game goes on by R all the same). A kiosk's window has no close button: the game
+// is ended as the session ends it, by SIGTERM, and cage exits with the game's status.
+TEST_F(OnSway, InCageTheKioskPlaysThroughAndEndsWithZero) {
+    scale = 1;
+    sway = start_sway(scale, false);
+    keyboard = open_keyboard(sway, "us");
+    open_game({"cage", "--", runnable(sway, game_binary())}, false, true);
+    play_through(play(), false);
+    kill(kiosk_child(game.pid), SIGTERM);
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
+}
+
+// Weston leaves a window's frame to the client, here libdecor's: the game shows at scale 2 sharp under libdecor's
+// title bar, natively although an X server is there too, plays through with the X server's keys, and closes by the
+// title bar's close button.
+class OnWeston : public ::testing::Test {
+   protected:
+    void TearDown() override {
+        kill_game(game);
+        stop_compositor(weston);
+        stop_x_server(server);
+    }
+
+    void start(int output_scale) {
+        scale = output_scale;
+        server = start_x_server({.screen = "1600x1200x24"});
+        weston = start_weston(server, scale);
+        std::vector<std::string> argv = weston.as_user;
+        argv.push_back(runnable(weston, game_binary()));
+        game.stderr_path = artifact_path("game-stderr-weston-" + std::to_string(getpid()) + ".txt");
+        game.started = Clock::now();
+        game.pid = spawn(argv, weston.env, game.stderr_path);
+        // The X server's own picture holds weston's window, and the game's where weston placed it: its first wall
+        // pixel is the picture's top left.
+        game.window = DefaultRootWindow(server.x);
+        Image screen;
+        const bool shown = poll(15, [&] {
+            screen = screenshot(server, game);
+            const auto at = std::find(screen.pixels.begin(), screen.pixels.end(), DARK_BLUE);
+            if (at == screen.pixels.end()) return false;
+            const auto k = static_cast<int>(at - screen.pixels.begin());
+            region = {k % screen.width, k / screen.width, k % screen.width + WINDOW.width * scale,
+                      k / screen.width + WINDOW.height * scale};
+            if (region.x1 > screen.width || region.y1 > screen.height) return false;
+            const Image at_1x = logical_picture(screenshot(server, game, region), scale);
+            return find_colour(at_1x, DARK_BLUE).count > 129 * 28 * 28 &&
+                   find_colour(at_1x, WHITE, {0, 0, 200, 32}).count > 50;
+        });
+        if (!shown) save_png(screen, "weston-never-whole.png");
+        require(shown,
+                "the game never showed a whole frame in weston: see weston-never-whole.png and " + game_stderr(game));
+    }
+
+    Image picture() {
+        const Image image = screenshot(server, game, region);
+        EXPECT_EQ(mixed_pixels(image, scale), 0) << "pixels that differ from their block's first";
+        return logical_picture(image, scale);
+    }
+
+    // A click of libdecor's close button, at the right end of the title bar above the picture: the pointer goes
+    // there first, and the click follows once the button shows that the pointer is over it, as libdecor closes on
+    // a release over the button it has marked.
+    void click_close() {
+        const int x = region.x1 - 17 * scale, y = region.y0 - 12 * scale;
+        const Region button{x - 4 * scale, y - 4 * scale, x + 4 * scale, y + 4 * scale};
+        const Image before = screenshot(server, game, button);
+        const std::string xdotool = "DISPLAY=" + server.display + " xdotool ";
+        // Out of weston's window and back in: weston follows the pointer from its entering the window.
+        ASSERT_EQ(run_command(xdotool + "mousemove 1599 1199 mousemove " + std::to_string(x) + " " + std::to_string(y))
+                      .status,
+                  0);
+        EXPECT_TRUE(poll(5, [&] { return !(screenshot(server, game, button) == before); })) << "no hover shown";
+        ASSERT_EQ(run_command(xdotool + "click 1").status, 0);
+    }
+
+    XServer server;
+    Compositor weston;
+    Game game;
+    Region region;  // the game's picture in the X server's
+    int scale = 1;
+};
+
+TEST_F(OnWeston, AtScale2ItPlaysThroughUnderLibdecorsTitleBarAndItsButtonCloses) {
+    start(2);
+    EXPECT_NE(run_command("DISPLAY=" + server.display + " xdotool search --name '^Vimbra$'").status, 0)
+        << "the game opened an X11 window, not weston's";
+    play_through({[this] { return picture(); },
+                  [this](const std::string& key, bool down) { down ? key_down(server, key) : key_up(server, key); }});
+    click_close();
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
+}
+
+// Without a libdecor plugin the game's own window would have no title bar under weston: the game takes the X
+// server instead, where weston's window is, and plays its start there as on any X server.
+TEST_F(OnWeston, WithoutALibdecorPluginItTakesTheXServer) {
+    scale = 1;
+    server = start_x_server({.screen = "1600x1200x24"});
+    weston = start_weston(server, scale);
+    std::vector<std::string> wrapper = weston.as_user;
+    wrapper.emplace_back("env");
+    wrapper.insert(wrapper.end(), weston.env.begin(), weston.env.end());
+    wrapper.emplace_back("LIBDECOR_PLUGIN_DIR=" + weston.dir + "/no-plugins");
+    game = start_game(server, {.binary = runnable(weston, game_binary()), .wrapper = wrapper});
+    expect_start_picture(screenshot(server, game), elapsed(game));
+    request_close(server, game);
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 0);
+}
+
+// Weston's headless backend has no seat, through which SDL 2.26 writes while it opens its Wayland driver: the game
+// says why it cannot play and exits, by itself and when SDL_VIDEODRIVER asks for Wayland, instead of crashing.
+struct SeatlessCase : vimbra::NamedCase {
+    const char* requested;  // SDL_VIDEODRIVER's value, or null
+};
+
+class Seatless : public ::testing::TestWithParam<SeatlessCase> {
+   protected:
+    void TearDown() override {
+        kill_game(game);
+        stop_compositor(weston);
+    }
+    Compositor weston;
+    Game game;
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Seatless,
+                         ::testing::Values(SeatlessCase{"ByItself", nullptr},
+                                           SeatlessCase{"AskedForWayland", "wayland"}),
+                         vimbra::CaseName{});
+
+TEST_P(Seatless, WithoutAnXServerTheGameSaysWhyAndExits) {
+    weston = new_compositor("weston-headless");
+    std::vector<std::string> argv = weston.as_user;
+    argv.insert(argv.end(), {"weston", "--backend=headless-backend.so", "--socket=wayland-vimbra", "--idle-time=0"});
+    weston.pid = spawn(argv, weston.env, artifact_path("weston-headless-log.txt"));
+    require(poll(10, [&] { return std::filesystem::exists(weston.dir + "/wayland-vimbra"); }),
+            "weston did not start: see weston-headless-log.txt");
+    std::vector<std::string> env = weston.env;
+    env.emplace_back("WAYLAND_DISPLAY=wayland-vimbra");
+    if (GetParam().requested != nullptr) env.push_back(std::string("SDL_VIDEODRIVER=") + GetParam().requested);
+    argv = weston.as_user;
+    argv.push_back(runnable(weston, game_binary()));
+    game.stderr_path = artifact_path("game-stderr-seatless-" + std::to_string(getpid()) + ".txt");
+    game.pid = spawn(argv, env, game.stderr_path);
+    EXPECT_EQ(wait_exit(game, EXIT_PATIENCE), 1);
+    EXPECT_NE(game_stderr(game).find("offers no seat"), std::string::npos) << game_stderr(game);
+}
+
+// SDL_VIDEODRIVER still decides: asked for X11 on a Wayland desktop, through sway's Xwayland, the X11 window's
+// start is as on any X server.
+TEST_F(OnSway, AskedForX11ItShowsTheStartThroughXwayland) {
     sway = start_sway(1, true);
-    // Xwayland's display is what sway gives the programs it starts.
-    const std::string display_file = sway.dir + "/display";
-    swaymsg(sway, "exec " + quoted("printenv DISPLAY > " + display_file));
-    std::string display;
-    poll(10, [&] { return !(display = read_file(display_file)).empty(); });
-    require(!display.empty(), "sway started no Xwayland");
-    display.erase(display.find_last_not_of('\n') + 1);
+    const std::string display = xwayland_display(sway);
     // Xwayland lets in only sway's user: the test, as root, reads the window's pictures through its own connection.
     if (!sway.as_user.empty()) {
         ASSERT_EQ(run_command(client_command(sway, "DISPLAY=" + display + " xhost +si:localuser:root")).status, 0);
@@ -463,7 +749,11 @@ TEST_F(OnSway, ThroughXwaylandTheX11WindowShowsTheStart) {
     XServer server{.display = display};
     server.x = XOpenDisplay(display.c_str());
     ASSERT_NE(server.x, nullptr) << "cannot connect to Xwayland's " << display;
-    game = start_game(server, {.binary = runnable(sway, game_binary()), .wrapper = sway.as_user});
+    std::vector<std::string> wrapper = sway.as_user;
+    wrapper.emplace_back("env");
+    wrapper.insert(wrapper.end(), sway.env.begin(), sway.env.end());
+    wrapper.emplace_back("SDL_VIDEODRIVER=x11");
+    game = start_game(server, {.binary = runnable(sway, game_binary()), .wrapper = wrapper});
     const Image first = screenshot(server, game);
     expect_start_picture(first, elapsed(game));
     request_close(server, game);
