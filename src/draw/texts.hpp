@@ -51,13 +51,16 @@ constexpr bool every_size_is_a_text_size() {
 }
 static_assert(every_size_is_a_text_size(), "a drawn text's size is missing from TEXT_SIZES");
 
-// A text the game draws, checked as the game compiles: a glyph that is not baked at its size fails the build.
+// Never defined: calling it is what stops the build when a text needs a glyph that is not baked at its size.
+void a_glyph_of_this_text_is_not_baked_at_its_size_add_the_text_to_DRAWN_TEXTS();
+
+// A text the game draws, checked as the game compiles.
 struct BakedText {
     std::string_view text;
     std::uint16_t size = 0;
 
     consteval BakedText(std::string_view drawn, std::uint16_t at) : text(drawn), size(at) {
-        if (!is_baked(drawn, at)) throw "a glyph of this text is not baked at its size: add the text to DRAWN_TEXTS";
+        if (!is_baked(drawn, at)) a_glyph_of_this_text_is_not_baked_at_its_size_add_the_text_to_DRAWN_TEXTS();
     }
 };
 
