@@ -39,7 +39,7 @@ TEST_F(TextTest, DrawnTextCoversItsMeasuredWidthOnTheBaseline) {
         std::uint16_t size;
     } const cases[] = {
         {DEFEAT_TITLE, TITLE_SIZE},    {VICTORY_TITLE, TITLE_SIZE}, {DEFEAT_PROMPT, PROMPT_SIZE},
-        {VICTORY_PROMPT, PROMPT_SIZE}, {"Poäng: 1180", SCORE_SIZE}, {"MW", 34},
+        {VICTORY_PROMPT, PROMPT_SIZE}, {"Poäng: 1180", SCORE_SIZE}, {"VANN", 34},
     };
     constexpr Vector2 pen{20, 200};
     for (const Case& c : cases) {
@@ -92,25 +92,30 @@ TEST_F(TextTest, MeasuredWidthIsWhereTheNextGlyphIsDrawn) {
 TEST_F(TextTest, CapitalsStandOnTheBaseline) {
     DrawList list;
     clear_surface(list, BLACK);
-    draw_text(list, "HE", {20, 200}, 34, WHITE);
+    draw_text(list, "LE", {20, 200}, 34, WHITE);
     render_offscreen(target, list);
     EXPECT_EQ(ink_of(target).bottom, 199);
 }
 
+// Each at the size of the text that needs it, its dots above a letter of the same height without them.
 TEST(BakedGlyphs, SwedishLettersHaveRealGlyphs) {
-    for (const std::uint16_t size : TEXT_SIZES) {
-        const BakedFace* baked = baked_face(size);
-        ASSERT_NE(baked, nullptr) << "size " << size;
-        const BakedFace& face = *baked;
-        for (const auto& [letter, base] : {std::pair{U'Ä', U'A'}, {U'ä', U'a'}, {U'ö', U'o'}}) {
-            const BakedGlyph& g = baked_glyph(face, letter);
-            ASSERT_GT(g.width, 0) << static_cast<unsigned>(letter) << " at " << face.size;
-            EXPECT_LT(g.offset_y, baked_glyph(face, base).offset_y) << "the dots are drawn, at " << face.size;
-        }
+    struct Case {
+        char32_t letter, undotted;
+        std::uint16_t size;
+    } const cases[] = {{U'Ä', U'A', TITLE_SIZE}, {U'ä', U'n', SCORE_SIZE}, {U'ö', U'o', PROMPT_SIZE}};
+    for (const Case& c : cases) {
+        const BakedFace* face = baked_face(c.size);
+        ASSERT_NE(face, nullptr) << "size " << c.size;
+        const BakedGlyph& g = baked_glyph(*face, c.letter);
+        ASSERT_GT(g.width, 0) << static_cast<unsigned>(c.letter) << " at " << c.size;
+        const BakedGlyph& undotted = baked_glyph(*face, c.undotted);
+        ASSERT_GT(undotted.width, 0) << static_cast<unsigned>(c.undotted) << " at " << c.size;
+        EXPECT_LT(g.offset_y, undotted.offset_y) << "the dots are drawn, at " << c.size;
     }
 }
 
-TEST(BakedGlyphs, EveryTextSizeTheGameDrawsIsBakedWithItsMeasuredAdvance) {
+// Beside the check as the game compiles: whatever a frame draws, at every score's digits, has its glyphs baked.
+TEST(BakedGlyphs, EveryTextTheGameDrawsIsBakedAtItsSizeWithItsMeasuredAdvance) {
     struct Case {
         const char* what;
         bool game_over, won;
@@ -119,6 +124,7 @@ TEST(BakedGlyphs, EveryTextSizeTheGameDrawsIsBakedWithItsMeasuredAdvance) {
         GameState state;
         state.game_over = c.game_over;
         state.won = c.won;
+        state.score = 1234567890;
         DrawList list;
         run_frame(state, {.dt = 1.0f / 60.0f, .keys = {}}, list);
         for (const DrawCmd& cmd : list.cmds) {
@@ -127,15 +133,40 @@ TEST(BakedGlyphs, EveryTextSizeTheGameDrawsIsBakedWithItsMeasuredAdvance) {
             const BakedFace* face = baked_face(text->size);
             ASSERT_NE(face, nullptr) << c.what << ": size " << text->size;
             EXPECT_EQ(face->advance, glyph_advance(face->size)) << c.what;
+            const std::string_view drawn = text_of(list, *text);
+            for (std::size_t pos = 0; pos < drawn.size();) {
+                const char32_t cp = next_codepoint(drawn, pos);
+                EXPECT_TRUE(cp == U' ' || baked_glyph(*face, cp).width > 0)
+                    << c.what << ": U+" << std::hex << static_cast<unsigned>(cp) << " in " << drawn;
+            }
         }
     }
 }
 
-TEST(BakedGlyphs, BeyondLatin1IsAQuestionMarkAndControlsAreBlank) {
-    const BakedFace& face = baked_faces().front();
-    EXPECT_EQ(&baked_glyph(face, U'€'), &baked_glyph(face, U'?'));
-    EXPECT_EQ(baked_glyph(face, U'\n').width, 0);
-    EXPECT_EQ(baked_glyph(face, U' ').width, 0);
+TEST(BakedGlyphs, OnlyTheDrawnTextsAreBakedAndOtherCharactersAreBlank) {
+    struct Case {
+        std::string_view text;
+        std::uint16_t size;
+        bool baked;
+    } const cases[] = {
+        {"Poäng: 0123456789", SCORE_SIZE, true},
+        {"SPELET ÄR SLUT DU VANN!", TITLE_SIZE, true},
+        {"Tryck R för att starta om spela igen", PROMPT_SIZE, true},
+        {"H", TITLE_SIZE, false},  // in no text
+        {"0", TITLE_SIZE, false},  // drawn, but at another size
+        {"€", SCORE_SIZE, false},
+        {"\n", PROMPT_SIZE, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_baked(c.text, c.size), c.baked) << c.text << " at " << c.size;
+        const BakedFace& face = *baked_face(c.size);
+        for (std::size_t pos = 0; pos < c.text.size();) {
+            const char32_t cp = next_codepoint(c.text, pos);
+            EXPECT_EQ(cp == U' ' || baked_glyph(face, cp).width > 0, c.baked || cp == U' ')
+                << c.text << " at " << c.size;
+        }
+    }
+    EXPECT_EQ(baked_glyph(*baked_face(SCORE_SIZE), U' ').width, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Rasterises the built-in font at every size the game draws text at, and writes the coverage bitmaps as C++,
-// so that the game needs neither the font nor a font library when it runs.
+// Rasterises the built-in font's glyphs of every text the game draws, at the size it draws it, and writes the
+// coverage bitmaps as C++, so that the game needs neither the font nor a font library when it runs.
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -8,11 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "draw/font.hpp"
+#include "draw/texts.hpp"
 
 namespace {
 
-bool is_printable_latin1(char32_t cp) { return (cp >= 0x20 && cp < 0x7F) || (cp >= 0xA0 && cp <= 0xFF); }
+// The characters of the texts drawn at a size, ascending, each once.
+std::vector<char32_t> code_points_at(std::uint16_t size) {
+    std::vector<char32_t> out;
+    for (const vimbra::DrawnText& drawn : vimbra::DRAWN_TEXTS)
+        for (std::size_t pos = 0; drawn.size == size && pos < drawn.text.size();)
+            out.push_back(vimbra::next_codepoint(drawn.text, pos));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
 
 struct Cropped {
     int offset_x = 0, offset_y = 0, width = 0, height = 0, advance = 0;
@@ -24,8 +33,7 @@ struct Cropped {
 Cropped rasterise(TTF_Font* font, char32_t cp) {
     Cropped out;
     int minx = 0, maxx = 0, miny = 0, maxy = 0;
-    if (!TTF_GlyphIsProvided32(font, cp) || TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &out.advance) != 0)
-        return out;
+    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &out.advance) != 0) return out;
     SDL_Surface* bitmap = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
     if (bitmap == nullptr) return out;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(bitmap, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -86,18 +94,24 @@ int main(int argc, char** argv) {
         }
         std::string glyphs, alpha;
         std::uint32_t alpha_at = 0;
-        for (char32_t cp = 0; cp < 256; ++cp) {
-            const Cropped g = is_printable_latin1(cp) ? rasterise(font, cp) : Cropped{};
+        for (const char32_t cp : code_points_at(size)) {
+            if (!TTF_GlyphIsProvided32(font, cp)) {
+                std::fprintf(stderr, "%s has no glyph for U+%04X, which the game draws\n", argv[1],
+                             static_cast<unsigned>(cp));
+                return 1;
+            }
+            const Cropped g = rasterise(font, cp);
             // The game measures text as characters times one advance, so the face must be monospaced.
-            if (g.advance != 0 && g.advance != advance) {
+            if (g.advance != advance) {
                 std::fprintf(stderr, "U+%04X advances %d pixels at size %d, not %d\n", static_cast<unsigned>(cp),
                              g.advance, size, advance);
                 return 1;
             }
             // Appended in two steps: GCC 12 warns falsely (-Wrestrict) of a text put before a temporary string.
             glyphs += '{';
-            glyphs += std::to_string(g.offset_x) + ", " + std::to_string(g.offset_y) + ", " + std::to_string(g.width) +
-                      ", " + std::to_string(g.height) + ", " + std::to_string(alpha_at) + "},\n";
+            glyphs += std::to_string(cp) + ", " + std::to_string(g.offset_x) + ", " + std::to_string(g.offset_y) +
+                      ", " + std::to_string(g.width) + ", " + std::to_string(g.height) + ", " +
+                      std::to_string(alpha_at) + "},\n";
             for (std::size_t i = 0; i < g.alpha.size(); ++i)
                 alpha += std::to_string(g.alpha[i]) + ((i + 1) % 32 == 0 ? ",\n" : ",");
             alpha += '\n';
@@ -106,7 +120,8 @@ int main(int argc, char** argv) {
         TTF_CloseFont(font);
         const std::string index = std::to_string(face_index++);
         out += "constexpr std::uint8_t ALPHA_" + index + "[] = {\n" + alpha + "0};\n\n";
-        faces += "{" + std::to_string(size) + ", " + std::to_string(advance) + ", {{\n" + glyphs + "}}, ALPHA_" +
+        out += "constexpr BakedGlyph GLYPHS_" + index + "[] = {\n" + glyphs + "};\n\n";
+        faces += "{" + std::to_string(size) + ", " + std::to_string(advance) + ", GLYPHS_" + index + ", ALPHA_" +
                  index + "},\n";
     }
     out += "const BakedFace FACES[] = {\n" + faces +

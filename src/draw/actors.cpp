@@ -1,5 +1,6 @@
 #include "draw/actors.hpp"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 
@@ -29,6 +30,8 @@ void draw_actors(DrawList& list, const GameState& state) {
 }
 
 void draw_score_line(DrawList& list, std::int32_t score) {
+    static_assert(is_baked(SCORE_PREFIX, SCORE_SIZE) && is_baked(SCORE_DIGITS, SCORE_SIZE));
+    assert(score >= 0);
     // Formatted on the stack so that a steady frame allocates nothing.
     char line[SCORE_PREFIX.size() + 12];
     SCORE_PREFIX.copy(line, SCORE_PREFIX.size());

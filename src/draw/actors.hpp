@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "draw/draw_list.hpp"
-#include "draw/font.hpp"
+#include "draw/texts.hpp"
 #include "maze/maze.hpp"
 #include "rules/game_state.hpp"
 
@@ -21,7 +21,6 @@ constexpr float EYE_RADIUS = 4.0f;
 constexpr float PUPIL_RADIUS = 1.8f;
 constexpr Vector2 LEFT_EYE_OFFSET{-6.0f, -5.0f};
 constexpr Vector2 RIGHT_EYE_OFFSET{6.0f, -5.0f};
-constexpr std::string_view SCORE_PREFIX = "Poäng: ";
 constexpr Vector2 SCORE_PEN{10.0f, 24.0f};
 
 // Draws the player disc with its mouth, facing its travel direction.
@@ -33,7 +32,7 @@ void draw_chaser(DrawList& list, Vector2 pos);
 // Draws the player, then the chaser.
 void draw_actors(DrawList& list, const GameState& state);
 
-// Draws "Poäng: " followed by the score in decimal.
+// Draws "Poäng: " followed by the score, never negative, in decimal.
 void draw_score_line(DrawList& list, std::int32_t score);
 
 }  // namespace vimbra

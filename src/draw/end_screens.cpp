@@ -6,20 +6,21 @@ namespace vimbra {
 namespace {
 
 struct EndScreen {
-    std::string_view title;
+    BakedText title;
     Rgba title_color;
-    std::string_view prompt;
+    BakedText prompt;
 };
 
-constexpr EndScreen DEFEAT{DEFEAT_TITLE, RED, DEFEAT_PROMPT};
-constexpr EndScreen VICTORY{VICTORY_TITLE, GREEN, VICTORY_PROMPT};
+constexpr EndScreen DEFEAT{{DEFEAT_TITLE, TITLE_SIZE}, RED, {DEFEAT_PROMPT, PROMPT_SIZE}};
+constexpr EndScreen VICTORY{{VICTORY_TITLE, TITLE_SIZE}, GREEN, {VICTORY_PROMPT, PROMPT_SIZE}};
 
 void draw_end_screen(DrawList& list, const EndScreen& screen, Vector2 surface) {
     const float width = surface.x;
     const float middle = surface.y * 0.5f;
     fill_rect(list, {0.0f, middle - BAND_HEIGHT * 0.5f}, {width, BAND_HEIGHT}, TRANSLUCENT_BLACK);
-    draw_centered_text(list, screen.title, middle + TITLE_BASELINE_OFFSET, TITLE_SIZE, screen.title_color, width);
-    draw_centered_text(list, screen.prompt, middle + PROMPT_BASELINE_OFFSET, PROMPT_SIZE, WHITE, width);
+    draw_centered_text(list, screen.title.text, middle + TITLE_BASELINE_OFFSET, screen.title.size, screen.title_color,
+                       width);
+    draw_centered_text(list, screen.prompt.text, middle + PROMPT_BASELINE_OFFSET, screen.prompt.size, WHITE, width);
 }
 
 }  // namespace

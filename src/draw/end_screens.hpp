@@ -5,14 +5,10 @@
 
 #include "core/vector2.hpp"
 #include "draw/draw_list.hpp"
-#include "draw/font.hpp"
+#include "draw/texts.hpp"
 
 namespace vimbra {
 
-constexpr std::string_view DEFEAT_TITLE = "SPELET ÄR SLUT";
-constexpr std::string_view DEFEAT_PROMPT = "Tryck R för att starta om";
-constexpr std::string_view VICTORY_TITLE = "DU VANN!";
-constexpr std::string_view VICTORY_PROMPT = "Tryck R för att spela igen";
 constexpr float BAND_HEIGHT = 110.0f;
 constexpr float TITLE_BASELINE_OFFSET = -5.0f;  // from the middle of the surface
 constexpr float PROMPT_BASELINE_OFFSET = 32.0f;

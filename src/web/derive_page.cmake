@@ -1,7 +1,11 @@
-# Writes the site's page (cmake -DIN=index.html -DOUT=SITE/index.html -P derive_page.cmake): its
-# Content-Security-Policy allows each of the page's inline scripts and styles by its SHA-256 hash, so that no other
+# Writes the site's page (cmake -DIN=index.html -DOUT=SITE/index.html -P derive_page.cmake), without its comments:
+# its Content-Security-Policy allows each of the page's inline scripts and styles by its SHA-256 hash, so that no other
 # inline code runs, and the page needs no rewriting when one of them changes.
 file(READ ${IN} page)
+# The comments stay in the source: the page a player fetches before the first frame is a third smaller without
+# them. HTML comments, and the scripts' comments that fill a line of their own.
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n?" "" page "${page}")
+string(REGEX REPLACE "\n[ ]*//[^\n]*" "" page "${page}")
 
 # The hash of `text` as the policy names it: 'sha256-' and its 32 bytes in base64, from the hex CMake gives.
 function(policy_hash text out)
