@@ -4,9 +4,7 @@
 // controllers and swipes play as on the desktop; a worker the browser refuses or keeps apart in a third-party frame
 // costs nothing; an opaque origin asks for nothing it forbids; nothing goes wrong in either page.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { rmSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { serve } from '../../tools/serve.mjs';
 import {
@@ -21,7 +19,7 @@ import {
   playToCapture,
   problemsOf,
   session,
-  WEB_DIR,
+  siteCopy,
 } from './browser.mjs';
 import { CANNOT, needs } from './engines.mjs';
 
@@ -100,9 +98,7 @@ let site;
 let server;
 let browser;
 before(async () => {
-  site = mkdtempSync(join(tmpdir(), 'vimbra-portal-'));
-  cpSync(WEB_DIR, site, { recursive: true });
-  writeFileSync(join(site, 'portal.html'), PORTAL);
+  site = siteCopy('vimbra-portal-', { write: { 'portal.html': PORTAL } });
   ({ server } = await serve(site));
   browser = await launch();
 });
