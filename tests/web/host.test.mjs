@@ -30,7 +30,7 @@ after(async () => {
   for (const site of sites) rmSync(site, { recursive: true, force: true });
 });
 
-// A copy of the site with `remove` gone and the files of `write` written over.
+// A copy of the site with `changes` (siteCopy), removed after the tests.
 function site(changes) {
   const dir = siteCopy('vimbra-host-', changes);
   sites.push(dir);
