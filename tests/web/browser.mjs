@@ -192,12 +192,13 @@ export async function problemsOf(game) {
   return [...others, ...refused];
 }
 
-// Plays from the start to the Defeat screen, with arrows and letters, which the desktop renders the same.
-export async function assertPlaysLikeDesktop(game, what) {
-  const s = session(game);
-  await playToCapture(s);
+// Plays from the start to the Defeat screen, with arrows and letters, which the desktop renders the same, in the
+// session `s` where given. Gives the time of the last frame.
+export async function assertPlaysLikeDesktop(game, what, s = session(game)) {
+  const t = await playToCapture(s);
   const state = await assertSameAsDesktop(game, s.frames, what);
   assert.equal(state.game_over, true, `${what}: the chaser should have caught the disc`);
+  return t;
 }
 
 // Ends a test's game: nothing may have gone wrong in its page (problemsOf), which then closes.

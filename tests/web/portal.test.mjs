@@ -11,12 +11,12 @@ import {
   HEIGHT,
   WIDTH,
   CANNOT_START,
+  assertPlaysLikeDesktop,
   assertSameAsDesktop,
   assertSaysCannotStart,
   engine,
   launch,
   openGame,
-  playToCapture,
   problemsOf,
   session,
   siteCopy,
@@ -210,8 +210,7 @@ for (const { width, height, canvas, name, sandbox } of FRAMES)
     assert.deepEqual(scrolled, Object.fromEntries(SCROLL_KEYS.map((code) => [code, 0])),
       `keys whose default the game's page prevented: ${await prevented(game.page)}; the portal's: ${await prevented(game.top)}`);
 
-    let t = await playToCapture(s);
-    assert.equal((await assertSameAsDesktop(game, s.frames, 'keys in the frame')).game_over, true);
+    let t = await assertPlaysLikeDesktop(game, 'keys in the frame', s);
     // A controller's South button starts a new game and its D-pad steers.
     await s.pad(0, { buttons: [0] }, ['R']);
     t = await s.run(t, 1);
