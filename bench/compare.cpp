@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "cpu_time.hpp"
 #include "harness.hpp"
 
 namespace {
@@ -31,19 +31,8 @@ std::filesystem::path beside_me(const std::string& name) {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
 }
 
-// Time a process has run on a CPU, all its threads together, in seconds. The scheduler counts it in nanoseconds;
-// the clock ticks of /proc/PID/stat would leave a tenth of the figure to rounding.
-double cpu_seconds(pid_t pid) {
-    double nanoseconds = 0;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream in(task.path() / "schedstat");
-        double on_cpu = 0;
-        if (in >> on_cpu) nanoseconds += on_cpu;
-    }
-    return nanoseconds / 1e9;
-}
+// Time a process has run on a CPU, all its threads together, in seconds.
+double cpu_seconds(pid_t pid) { return cpu_nanoseconds(pid) / 1e9; }
 
 // Shares of one core of each process over the same MEASURE_SECONDS, so that whatever else the machine does
 // weighs on both alike.

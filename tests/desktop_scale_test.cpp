@@ -21,9 +21,9 @@ constexpr PixelSize CI_SCREEN{1024, 768};
 
 struct FactorCase : NamedCase {
     std::string_view resources;  // the root window's resource database
-    std::optional<std::int32_t> window_scaling_factor;
-    PixelSize usable;
-    int factor;
+    int factor;                  // the whole factor expected
+    std::optional<std::int32_t> window_scaling_factor = std::nullopt;
+    PixelSize usable = UHD;
 };
 
 class WholeFactor : public ::testing::TestWithParam<FactorCase> {};
@@ -34,44 +34,43 @@ TEST_P(WholeFactor, IsTheDesktopsScaleRoundedDownThatFits) {
     EXPECT_EQ(whole_factor(x11_scale(settings), WINDOW, c.usable), c.factor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, WholeFactor,
-    ::testing::Values(
-        FactorCase{"NoSetting", "", std::nullopt, UHD, 1},
-        FactorCase{"NoResourcesAtAll", "Xcursor.theme:\tAdwaita\n", std::nullopt, UHD, 1},
-        FactorCase{"Dpi96", "Xft.dpi:\t96\n", std::nullopt, UHD, 1},
-        FactorCase{"Dpi120", "Xft.dpi:\t120\n", std::nullopt, UHD, 1},
-        FactorCase{"Dpi144", "Xft.dpi:\t144\n", std::nullopt, UHD, 1},
-        FactorCase{"Dpi191", "Xft.dpi:\t191\n", std::nullopt, UHD, 1},
-        FactorCase{"Dpi192", "Xft.dpi:\t192\n", std::nullopt, UHD, 2},
-        FactorCase{"Dpi288", "Xft.dpi:\t288\n", std::nullopt, UHD, 3},
-        FactorCase{"Dpi192AmongOtherResources",
-                   "*customization:\t-color\nXcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1",
-                   std::nullopt, UHD, 2},
-        FactorCase{"Dpi192WrittenByHand", "  Xft.dpi :  192.0  \n", std::nullopt, UHD, 2},
-        FactorCase{"TheLastOfTwoWins", "Xft.dpi:\t96\nXft.dpi:\t192\n", std::nullopt, UHD, 2},
-        FactorCase{"ALongerNameIsAnotherResource", "Xft.dpiscale:\t192\n", std::nullopt, UHD, 1},
-        FactorCase{"ScalingFactor2OverDpi96", "Xft.dpi:\t96\n", 2, UHD, 2},
-        FactorCase{"ScalingFactor1OverDpi192", "Xft.dpi:\t192\n", 1, UHD, 1},
-        FactorCase{"ScalingFactor3WithoutResources", "", 3, UHD, 3},
-        FactorCase{"DpiNotANumber", "Xft.dpi:\thigh\n", std::nullopt, UHD, 1},
-        FactorCase{"DpiWithAUnit", "Xft.dpi:\t192dpi\n", std::nullopt, UHD, 1},
-        FactorCase{"DpiEmpty", "Xft.dpi:\n", std::nullopt, UHD, 1},
-        FactorCase{"DpiNan", "Xft.dpi:\tnan\n", std::nullopt, UHD, 1},
-        FactorCase{"DpiInfinite", "Xft.dpi:\tinf\n", std::nullopt, UHD, 1},
-        FactorCase{"DpiZero", "Xft.dpi:\t0\n", std::nullopt, UHD, 1},
-        FactorCase{"DpiNegative", "Xft.dpi:\t-192\n", std::nullopt, UHD, 1},
-        FactorCase{"DpiInTheThousands", "Xft.dpi:\t9600\n", std::nullopt, UHD, 1},
-        FactorCase{"DpiHuge", "Xft.dpi:\t1e300\n", std::nullopt, UHD, 1},
-        FactorCase{"ScalingFactorZero", "Xft.dpi:\t192\n", 0, UHD, 1},
-        FactorCase{"ScalingFactorNegative", "", -2, UHD, 1},
-        FactorCase{"ScalingFactorInTheThousands", "", 1000, UHD, 1},
-        FactorCase{"Dpi288OnAScreenTooSmallFor3x", "Xft.dpi:\t288\n", std::nullopt, FULL_HD, 2},
-        FactorCase{"Dpi192OnAScreenTooSmallFor2x", "Xft.dpi:\t192\n", std::nullopt, CI_SCREEN, 1},
-        FactorCase{"Dpi192OnAScreenJustBigEnough", "Xft.dpi:\t192\n", std::nullopt, {1216, 832}, 2},
-        FactorCase{"Dpi192OnAScreenOnePixelShort", "Xft.dpi:\t192\n", std::nullopt, {1216, 831}, 1},
-        FactorCase{"Dpi192WhereTheUsableAreaIsUnknown", "Xft.dpi:\t192\n", std::nullopt, {0, 0}, 1}),
-    CaseName{});
+const FactorCase DESKTOPS[] = {
+    {"NoSetting", "", 1},
+    {"NoResourcesAtAll", "Xcursor.theme:\tAdwaita\n", 1},
+    {"Dpi96", "Xft.dpi:\t96\n", 1},
+    {"Dpi120", "Xft.dpi:\t120\n", 1},
+    {"Dpi144", "Xft.dpi:\t144\n", 1},
+    {"Dpi191", "Xft.dpi:\t191\n", 1},
+    {"Dpi192", "Xft.dpi:\t192\n", 2},
+    {"Dpi288", "Xft.dpi:\t288\n", 3},
+    {"Dpi192AmongOtherResources",
+     "*customization:\t-color\nXcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1", 2},
+    {"Dpi192WrittenByHand", "  Xft.dpi :  192.0  \n", 2},
+    {"TheLastOfTwoWins", "Xft.dpi:\t96\nXft.dpi:\t192\n", 2},
+    {"ALongerNameIsAnotherResource", "Xft.dpiscale:\t192\n", 1},
+    {"ScalingFactor2OverDpi96", "Xft.dpi:\t96\n", 2, 2},
+    {"ScalingFactor1OverDpi192", "Xft.dpi:\t192\n", 1, 1},
+    {"ScalingFactor3WithoutResources", "", 3, 3},
+    {"DpiNotANumber", "Xft.dpi:\thigh\n", 1},
+    {"DpiWithAUnit", "Xft.dpi:\t192dpi\n", 1},
+    {"DpiEmpty", "Xft.dpi:\n", 1},
+    {"DpiNan", "Xft.dpi:\tnan\n", 1},
+    {"DpiInfinite", "Xft.dpi:\tinf\n", 1},
+    {"DpiZero", "Xft.dpi:\t0\n", 1},
+    {"DpiNegative", "Xft.dpi:\t-192\n", 1},
+    {"DpiInTheThousands", "Xft.dpi:\t9600\n", 1},
+    {"DpiHuge", "Xft.dpi:\t1e300\n", 1},
+    {"ScalingFactorZero", "Xft.dpi:\t192\n", 1, 0},
+    {"ScalingFactorNegative", "", 1, -2},
+    {"ScalingFactorInTheThousands", "", 1, 1000},
+    {"Dpi288OnAScreenTooSmallFor3x", "Xft.dpi:\t288\n", 2, std::nullopt, FULL_HD},
+    {"Dpi192OnAScreenTooSmallFor2x", "Xft.dpi:\t192\n", 1, std::nullopt, CI_SCREEN},
+    {"Dpi192OnAScreenJustBigEnough", "Xft.dpi:\t192\n", 2, std::nullopt, {1216, 832}},
+    {"Dpi192OnAScreenOnePixelShort", "Xft.dpi:\t192\n", 1, std::nullopt, {1216, 831}},
+    {"Dpi192WhereTheUsableAreaIsUnknown", "Xft.dpi:\t192\n", 1, std::nullopt, {0, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WholeFactor, ::testing::ValuesIn(DESKTOPS), CaseName{});
 
 // XSETTINGS data as a settings manager writes it, in either byte order.
 struct XSettingsWriter {

@@ -13,7 +13,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +25,7 @@ namespace fs = std::filesystem;
 
 const fs::path PORTABLE = VIMBRA_PORTABLE_DIR;
 constexpr const char* APP_ID = VIMBRA_APP_ID;
+constexpr const char* GLIBC_FLOOR_CHECK = VIMBRA_GLIBC_FLOOR;  // tests/e2e/glibc-floor
 
 TEST(TarballGame, RunsWithSdl2AndTheCxxRuntimeInsideIt) {
     XServer server = start_x_server();
@@ -40,36 +40,12 @@ TEST(TarballGame, RunsWithSdl2AndTheCxxRuntimeInsideIt) {
         EXPECT_EQ(maps.find(carried), std::string::npos) << carried << " is mapped:\n" << maps;
 }
 
-// A version's numbers, "2.31" as {2, 31}, to compare as numbers.
-std::vector<int> version_numbers(const std::string& version) {
-    std::vector<int> numbers;
-    std::istringstream in(version);
-    for (std::string part; std::getline(in, part, '.');) numbers.push_back(std::stoi(part));
-    return numbers;
-}
-
-// The oldest glibc the game is built for: Debian 11's, Ubuntu 20.04's, and that of Steam's runtime for games.
-const std::string GLIBC_FLOOR = "2.31";
-
+// The same check as each tarball's in check-release, on the game the tests here play.
 TEST(TarballGame, AsksForNoGlibcVersionNewerThanItsFloor) {
-    const CommandResult symbols = run_command("objdump -T '" + (PORTABLE / "vimbra").string() + "'");
-    ASSERT_EQ(symbols.status, 0) << symbols.output;
-    const std::regex versioned(R"((\S+)\s+\(?GLIBC_([0-9.]+)\)?\s+(\S+))");
-    std::string highest = "0", asks;
-    int versioned_symbols = 0;
-    std::istringstream lines(symbols.output);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (!std::regex_search(line, match, versioned)) continue;
-        ++versioned_symbols;
-        const std::string version = match[2];
-        if (version_numbers(version) > version_numbers(GLIBC_FLOOR)) asks += match[3].str() + " (" + version + ") ";
-        if (version_numbers(version) > version_numbers(highest)) highest = version;
-    }
-    EXPECT_GT(versioned_symbols, 10) << "objdump -T lists no glibc symbols:\n" << symbols.output;
-    EXPECT_TRUE(version_numbers(highest) <= version_numbers(GLIBC_FLOOR))
-        << "vimbra asks for GLIBC_" << highest << ", above its floor " << GLIBC_FLOOR << ", for: " << asks;
-    std::cout << "vimbra asks for GLIBC_" << highest << " at most\n";
+    const CommandResult highest =
+        run_command("'" + std::string(GLIBC_FLOOR_CHECK) + "' '" + (PORTABLE / "vimbra").string() + "'");
+    ASSERT_EQ(highest.status, 0) << highest.output;
+    std::cout << "vimbra asks for GLIBC_" << highest.output;
 }
 
 // The game here is the launcher that tests/e2e/debian11-setup writes in the root's /opt: it starts the game with
@@ -126,15 +102,15 @@ struct HomeCase {
 
 class InstallScript : public ::testing::TestWithParam<HomeCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Homes, InstallScript,
-    ::testing::Values(HomeCase{"Empty", {}, ""},
-                      HomeCase{"WithTheUsersOwnFilesInTheSameFolders",
-                               {".bashrc", ".local/bin/other", ".local/share/applications/other.desktop",
-                                ".local/share/icons/hicolor/48x48/apps/other.png"},
-                               ""},
-                      HomeCase{"WithItsOwnXdgDataHome", {".profile"}, "data"}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Homes, InstallScript,
+                         ::testing::Values(HomeCase{"Empty", {}, ""},
+                                           HomeCase{"WithTheUsersOwnFilesInTheSameFolders",
+                                                    {".bashrc", ".local/bin/other",
+                                                     ".local/share/applications/other.desktop",
+                                                     ".local/share/icons/hicolor/48x48/apps/other.png"},
+                                                    ""},
+                                           HomeCase{"WithItsOwnXdgDataHome", {".profile"}, "data"}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_P(InstallScript, InstallsForTheUserAndUninstallLeavesTheHomeAsItWas) {
     const HomeCase& home_case = GetParam();

@@ -1,20 +1,21 @@
 // The page as an app: installable, playing offline from its worker's cache, replaced by a new version, keeping the
 // screen on only while the game is playing, and playing from a file without a word in the console.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { serve } from '../../tools/serve.mjs';
 import {
-  ENGINE,
+  assertPlaysLikeDesktop,
   assertSameAsDesktop,
+  closeClean,
   launch,
   openGame,
   playToCapture,
   problemsOf,
   session,
+  siteCopy,
   WEB_DIR,
 } from './browser.mjs';
 import { canDo, needs } from './engines.mjs';
@@ -66,14 +67,6 @@ const workerActivated = (page) =>
   );
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
-
-// Plays from the start to the Defeat screen, with arrows and letters, which the desktop renders the same.
-async function assertPlaysLikeDesktop(game, what) {
-  const s = session(game);
-  await playToCapture(s);
-  const state = await assertSameAsDesktop(game, s.frames, what);
-  assert.equal(state.game_over, true, `${what}: the chaser should have caught the disc`);
-}
 
 // Width and height from a PNG's header.
 const pngSize = (png) => [png.readUInt32BE(16), png.readUInt32BE(20)];
@@ -140,8 +133,7 @@ test('installable: no installability errors, and the manifest and its icons as a
   assert.equal(background, 0x000000ff, 'an opaque black background');
   assert.ok(figure > 0.2 * maskable.width * maskable.height, 'the figure should fill a good part of the safe zone');
   assert.equal(outside, 0, 'pixels of the figure outside the safe zone');
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
   site.stop();
 });
 
@@ -173,20 +165,20 @@ test('offline: after one visit the game loads with the server stopped, every fil
       [],
     );
   }
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a new version replaces the files and deletes the old cache', async () => {
   // Two builds that differ in their version and in a mark on the page.
-  const dirs = ['1.0.0-old', '1.0.1-new'].map((version) => {
-    const dir = mkdtempSync(join(tmpdir(), 'vimbra-site-'));
-    cpSync(WEB_DIR, dir, { recursive: true });
-    const worker = join(dir, 'sw.js');
-    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/^const VERSION = '.*';$/m, `const VERSION = '${version}';`));
-    writeFileSync(join(dir, 'index.html'), `${readFileSync(join(dir, 'index.html'), 'utf8')}<!-- ${version} -->\n`);
-    return dir;
-  });
+  const original = (file) => readFileSync(join(WEB_DIR, file), 'utf8');
+  const dirs = ['1.0.0-old', '1.0.1-new'].map((version) =>
+    siteCopy('vimbra-site-', {
+      write: {
+        'sw.js': original('sw.js').replace(/^const VERSION = '.*';$/m, `const VERSION = '${version}';`),
+        'index.html': `${original('index.html')}<!-- ${version} -->\n`,
+      },
+    }),
+  );
   try {
     const old = await served(dirs[0]);
     const game = await openGame(browser, old.url);
@@ -219,8 +211,7 @@ test('a new version replaces the files and deletes the old cache', async () => {
     await s.run(0, 30);
     await assertSameAsDesktop(game, s.frames, 'the new version, offline');
     assert.deepEqual(await cacheNames(game.page), [oldCache.replace('1.0.0-old', '1.0.1-new')]);
-    assert.deepEqual(await problemsOf(game), []);
-    await game.page.close();
+    await closeClean(game);
   } finally {
     for (const dir of dirs) rmSync(dir, { recursive: true, force: true });
   }
@@ -277,8 +268,7 @@ test('the screen stays on while playing, not on the Defeat screen nor while hidd
   }
   await s.run(at, 10);
   assert.deepEqual(await locks(), hides ? [1, 3] : [1, 2]);
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
   await game.cover?.close();
   site.stop();
 });
@@ -301,6 +291,5 @@ test('without a wake lock, or where workers are not allowed, the game plays and 
 test('opened from a file, the game plays without an error in the console', async () => {
   const game = await openGame(browser, pathToFileURL(join(WEB_DIR, 'index.html')).href);
   await assertPlaysLikeDesktop(game, 'from a file');
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });

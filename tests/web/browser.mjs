@@ -1,7 +1,7 @@
 // The browser engine of VIMBRA_ENGINE (engines.mjs); frames stepped by hand with chosen timestamps; real key events
 // by physical position; and the desktop build's rendering of the same frames.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
@@ -190,6 +190,37 @@ export async function problemsOf(game) {
   assert.ok(refused, "the test's scripts did not run in the page: its problems would go unseen");
   const others = game.page.problems ? await game.page.problems() : game.problems;
   return [...others, ...refused];
+}
+
+// Plays from the start to the Defeat screen, with arrows and letters, which the desktop renders the same, in the
+// session `s` where given. Gives the time of the last frame.
+export async function assertPlaysLikeDesktop(game, what, s = session(game)) {
+  const t = await playToCapture(s);
+  const state = await assertSameAsDesktop(game, s.frames, what);
+  assert.equal(state.game_over, true, `${what}: the chaser should have caught the disc`);
+  return t;
+}
+
+// Ends a test's game: nothing may have gone wrong in its page (problemsOf), which then closes.
+export async function closeClean(game) {
+  assert.deepEqual(await problemsOf(game), []);
+  await game.page.close();
+}
+
+// A game opened on the page served by servePage, with a session to play it.
+export async function openSession(served, options) {
+  const game = await openGame(served.browser, served.url, options);
+  return { game, play: session(game) };
+}
+
+// A copy of the site in a new folder named from `prefix`, with `remove` gone and the files of `write` written over.
+// The caller removes it.
+export function siteCopy(prefix, { remove, write = {} } = {}) {
+  const dir = mkdtempSync(join(tmpdir(), prefix));
+  cpSync(WEB_DIR, dir, { recursive: true });
+  if (remove) rmSync(join(dir, remove));
+  for (const [file, text] of Object.entries(write)) writeFileSync(join(dir, file), text);
+  return dir;
 }
 
 // A play session: drives the page and keeps, as the test's own model of the rules for frames and keys, the

@@ -2,7 +2,7 @@
 // that is most of that size, recomputed when the viewport or the device pixel ratio changes; never a scrollbar.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { HEIGHT, WIDTH, canvasPixels, engine, openGame, pixelDifference, problemsOf, servePage } from './browser.mjs';
+import { HEIGHT, WIDTH, canvasPixels, engine, openGame, pixelDifference, servePage, closeClean } from './browser.mjs';
 import { needs } from './engines.mjs';
 import { decodePng } from './png.mjs';
 
@@ -109,8 +109,7 @@ for (const fit of SCREENS) {
     // Shown on the screen, which the browser may do a frame later.
     await game.page.evaluate(() => window.vimbraRealFrames(2));
     await checkFit(game.page, fit);
-    assert.deepEqual(await problemsOf(game), []);
-    await game.page.close();
+    await closeClean(game);
   });
 
   const ratioChange = fit.from.deviceScaleFactor === fit.screen.deviceScaleFactor ? [] : ['ratioChange'];
@@ -126,8 +125,7 @@ for (const fit of SCREENS) {
     );
     await game.page.evaluate(() => window.vimbraRealFrames(2));
     await checkFit(game.page, fit);
-    assert.deepEqual(await problemsOf(game), []);
-    await game.page.close();
+    await closeClean(game);
   });
 }
 
@@ -149,7 +147,6 @@ for (const fit of SCREENS) {
     await game.page.evaluate(() => window.vimbraStep(134));
     await game.page.evaluate(() => window.vimbraRealFrames(2));
     await checkFit(game.page, fit);
-    assert.deepEqual(await problemsOf(game), []);
-    await game.page.close();
+    await closeClean(game);
   });
 }

@@ -3,21 +3,20 @@
 // broken module, a first frame that fails, a host's policy against compiling it) the player reads why, in place of
 // the game, and the cause goes to the console.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { serve } from '../../tools/serve.mjs';
 import {
   CANNOT_START,
-  assertSameAsDesktop,
+  assertPlaysLikeDesktop,
   assertSaysCannotStart,
+  closeClean,
   launch,
   openGame,
-  playToCapture,
   problemsOf,
-  session,
+  siteCopy,
   WEB_DIR,
 } from './browser.mjs';
 
@@ -31,13 +30,10 @@ after(async () => {
   for (const site of sites) rmSync(site, { recursive: true, force: true });
 });
 
-// A copy of the site with `remove` gone and the files of `write` written over.
-function site({ remove, write = {} } = {}) {
-  const dir = mkdtempSync(join(tmpdir(), 'vimbra-host-'));
+// A copy of the site with `changes` (siteCopy), removed after the tests.
+function site(changes) {
+  const dir = siteCopy('vimbra-host-', changes);
   sites.push(dir);
-  cpSync(WEB_DIR, dir, { recursive: true });
-  if (remove) rmSync(join(dir, remove));
-  for (const [file, text] of Object.entries(write)) writeFileSync(join(dir, file), text);
   return dir;
 }
 
@@ -49,11 +45,8 @@ for (const nosniff of [false, true])
       const game = await openGame(browser, url);
       const sent = await game.page.evaluate(async () => (await fetch('vimbra.wasm')).headers.get('Content-Type'));
       assert.equal(sent, 'application/octet-stream');
-      const s = session(game);
-      await playToCapture(s);
-      assert.equal((await assertSameAsDesktop(game, s.frames, 'from the host')).game_over, true);
-      assert.deepEqual(await problemsOf(game), []);
-      await game.page.close();
+      await assertPlaysLikeDesktop(game, 'from the host');
+      await closeClean(game);
     } finally {
       server.close();
     }

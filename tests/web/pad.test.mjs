@@ -6,13 +6,12 @@ import { test } from 'node:test';
 import {
   assertBlurReleasesDown,
   assertSameAsDesktop,
-  openGame,
+  closeClean,
+  openSession,
   playToCapture,
   reference,
   servePage,
-  session,
   stillHeld,
-  problemsOf,
 } from './browser.mjs';
 
 // The standard layout's buttons.
@@ -24,10 +23,7 @@ const SOUTH = 0;
 
 const served = servePage();
 
-async function play() {
-  const game = await openGame(served.browser, served.url, { pads: true });
-  return { game, play: session(game) };
-}
+const play = () => openSession(served, { pads: true });
 
 test('a script of D-pad and stick turns gives the desktop frames', async () => {
   const { game, play: s } = await play();
@@ -49,8 +45,7 @@ test('a script of D-pad and stick turns gives the desktop frames', async () => {
   }
   const state = await assertSameAsDesktop(game, s.frames, 'after the controller');
   assert.ok(state.score >= 100, `the controller should eat a good part of the maze, ate ${state.score / 10} pellets`);
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a capture shows the Defeat screen; the south button starts a new game', async () => {
@@ -68,8 +63,7 @@ test('a capture shows the Defeat screen; the south button starts a new game', as
   t = await s.run(t, 10);
   state = await assertSameAsDesktop(game, s.frames, 'with the south button held');
   assert.equal(state.game_over, false);
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('controllers plugged in and unplugged mid-game, each holding its own keys beside the keyboard', async () => {
@@ -90,8 +84,7 @@ test('controllers plugged in and unplugged mid-game, each holding its own keys b
   t = await s.run(t, 40);
   const state = await assertSameAsDesktop(game, s.frames, 'after plugging and unplugging');
   assert.notDeepEqual(reference(stillHeld(s.frames, 61, 'Down')).state, state, 'unplugging should release Down');
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a controller plugged in before the first frame plays', async () => {
@@ -102,8 +95,7 @@ test('a controller plugged in before the first frame plays', async () => {
   await s.pad(0, { buttons: [DOWN] }, ['Down']);
   t = await s.run(t, 40);
   await assertSameAsDesktop(game, s.frames, 'with the controller plugged in first');
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a blur releases what a controller holds', async () => {
@@ -114,6 +106,5 @@ test('a blur releases what a controller holds', async () => {
     pressRight: () => s.down('ArrowRight'),
     framesAfterBlur: 20,
   });
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });

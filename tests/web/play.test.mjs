@@ -8,12 +8,12 @@ import {
   assertBlurReleasesDown,
   assertSameAsDesktop,
   canvasPixels,
-  openGame,
+  closeClean,
+  openSession,
   pixelDifference,
   playToCapture,
   reference,
   servePage,
-  session,
   stillHeld,
   problemsOf,
 } from './browser.mjs';
@@ -21,10 +21,7 @@ import { canDo, needs } from './engines.mjs';
 
 const served = servePage();
 
-async function play(options) {
-  const game = await openGame(served.browser, served.url, options);
-  return { game, play: session(game) };
-}
+const play = (options) => openSession(served, options);
 
 test('the page loads cleanly, with one 608 x 416 canvas centred on black', async () => {
   // A small desktop window, where one canvas pixel per CSS pixel is the sharp size that fits.
@@ -90,8 +87,7 @@ test('the first frame is the desktop build first frame, pixel for pixel', async 
   await s.step(1234.5);
   const state = await assertSameAsDesktop(game, s.frames, 'first frame');
   assert.equal(state.frames, 1);
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a script of arrows and W, A, S, D gives the desktop frames', async (t) => {
@@ -126,8 +122,7 @@ test('a script of arrows and W, A, S, D gives the desktop frames', async (t) => 
   at = await s.run(at, 10);
   const state = await assertSameAsDesktop(game, s.frames, 'after the layout and the short press');
   assert.ok(state.score > 100, `the script should eat a good part of the maze, ate ${state.score / 10} pellets`);
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a capture shows the Defeat screen; an R held since before does nothing, a new press restarts', async () => {
@@ -147,8 +142,7 @@ test('a capture shows the Defeat screen; an R held since before does nothing, a 
   assert.equal(state.game_over, false);
   assert.equal(state.score, 0, 'a restart is a new game');
   await s.up('KeyR');
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a blur releases a held key', async () => {
@@ -157,8 +151,7 @@ test('a blur releases a held key', async () => {
     holdDown: () => s.down('ArrowDown'),
     pressRight: () => s.down('ArrowRight'),
   });
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a hidden page stands still, and its first frame after showing again lasts one display period', needs('hide'), async () => {
@@ -182,6 +175,5 @@ test('a hidden page stands still, and its first frame after showing again lasts 
   // Taken literally, the first frame back would have lasted the whole 12.5 s the page was hidden.
   const literal = s.frames.map((frame, i) => (i === 22 ? frame.replace(/^\S+/, '12.5') : frame));
   assert.notDeepEqual(reference(literal).state, state);
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });

@@ -4,24 +4,22 @@
 // controllers and swipes play as on the desktop; a worker the browser refuses or keeps apart in a third-party frame
 // costs nothing; an opaque origin asks for nothing it forbids; nothing goes wrong in either page.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { rmSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { serve } from '../../tools/serve.mjs';
 import {
   HEIGHT,
   WIDTH,
   CANNOT_START,
+  assertPlaysLikeDesktop,
   assertSameAsDesktop,
   assertSaysCannotStart,
   engine,
   launch,
   openGame,
-  playToCapture,
   problemsOf,
   session,
-  WEB_DIR,
+  siteCopy,
 } from './browser.mjs';
 import { CANNOT, needs } from './engines.mjs';
 
@@ -100,9 +98,7 @@ let site;
 let server;
 let browser;
 before(async () => {
-  site = mkdtempSync(join(tmpdir(), 'vimbra-portal-'));
-  cpSync(WEB_DIR, site, { recursive: true });
-  writeFileSync(join(site, 'portal.html'), PORTAL);
+  site = siteCopy('vimbra-portal-', { write: { 'portal.html': PORTAL } });
   ({ server } = await serve(site));
   browser = await launch();
 });
@@ -214,8 +210,7 @@ for (const { width, height, canvas, name, sandbox } of FRAMES)
     assert.deepEqual(scrolled, Object.fromEntries(SCROLL_KEYS.map((code) => [code, 0])),
       `keys whose default the game's page prevented: ${await prevented(game.page)}; the portal's: ${await prevented(game.top)}`);
 
-    let t = await playToCapture(s);
-    assert.equal((await assertSameAsDesktop(game, s.frames, 'keys in the frame')).game_over, true);
+    let t = await assertPlaysLikeDesktop(game, 'keys in the frame', s);
     // A controller's South button starts a new game and its D-pad steers.
     await s.pad(0, { buttons: [0] }, ['R']);
     t = await s.run(t, 1);

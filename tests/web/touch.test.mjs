@@ -5,12 +5,11 @@ import { test } from 'node:test';
 import {
   assertBlurReleasesDown,
   assertSameAsDesktop,
-  openGame,
+  closeClean,
+  openSession,
   reference,
   servePage,
-  session,
   stillHeld,
-  problemsOf,
 } from './browser.mjs';
 import { needs } from './engines.mjs';
 
@@ -24,10 +23,7 @@ const ON_HELP = [195, 555];
 
 const served = servePage();
 
-async function play() {
-  const game = await openGame(served.browser, served.url, { viewport: PHONE });
-  return { game, play: session(game) };
-}
+const play = () => openSession(served, { viewport: PHONE });
 
 test('a script of swipes gives the desktop frames, and the page does not move under them', needs('touch'), async () => {
   const { game, play: s } = await play();
@@ -48,8 +44,7 @@ test('a script of swipes gives the desktop frames, and the page does not move un
   const state = await assertSameAsDesktop(game, s.frames, 'after the swipes');
   assert.ok(state.score > 100, `the swipes should eat a good part of the maze, ate ${state.score / 10} pellets`);
   assert.deepEqual(await game.page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('swipes from the start run into the chaser; a tap on the Defeat screen starts a new game', needs('touch'), async () => {
@@ -71,8 +66,7 @@ test('swipes from the start run into the chaser; a tap on the Defeat screen star
   t = await s.run(t, 1);
   state = await assertSameAsDesktop(game, s.frames, 'after the tap');
   assert.deepEqual([state.game_over, state.score], [false, 0], 'a tap on the Defeat screen starts a new game');
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a tap while playing changes nothing', needs('touch'), async () => {
@@ -85,8 +79,7 @@ test('a tap while playing changes nothing', needs('touch'), async () => {
   const untapped = s.frames.map((frame) => frame.replace(/ R$/, ' -'));
   assert.notDeepEqual(untapped, s.frames);
   await assertSameAsDesktop(game, untapped, 'after the taps');
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a blur releases the swiped direction', needs('touch'), async () => {
@@ -96,8 +89,7 @@ test('a blur releases the swiped direction', needs('touch'), async () => {
     // A key, since a swipe would replace a swiped direction that the blur had failed to release.
     pressRight: () => s.down('ArrowRight'),
   });
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('two fingers act as one: the first steers, the second is ignored', needs('touch'), async () => {
@@ -126,8 +118,7 @@ test('two fingers act as one: the first steers, the second is ignored', needs('t
   t = await s.run(t, 30);
   const state = await assertSameAsDesktop(game, s.frames, 'after two fingers');
   assert.notDeepEqual(reference(stillHeld(s.frames, 50, 'Down')).state, state, 'the tap should have released Down');
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
 
 test('a long press opens no menu over the game; a mouse still opens one', async () => {
@@ -139,6 +130,5 @@ test('a long press opens no menu over the game; a mouse still opens one', async 
     ),
   );
   assert.deepEqual(prevented, [true, true, false]);
-  assert.deepEqual(await problemsOf(game), []);
-  await game.page.close();
+  await closeClean(game);
 });
