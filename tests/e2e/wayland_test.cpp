@@ -144,13 +144,17 @@ std::string xwayland_display(const Compositor& sway) {
     return display;
 }
 
+// Weston's output's width in logical pixels; its window is at the private X server's top left.
+constexpr int WESTON_WIDTH = 720;
+
 // Weston with its desktop shell, in a window of the private X server, whose keyboard and pointer are its seat, at
 // the output's scale. Its Xwayland is not loaded: the game is given the X server itself as its DISPLAY.
 Compositor start_weston(const XServer& server, int scale) {
     Compositor weston = new_compositor("weston");
     weston.env.push_back("DISPLAY=" + server.display);
     std::vector<std::string> argv = weston.as_user;
-    argv.insert(argv.end(), {"weston", "--backend=x11-backend.so", "--width=720", "--height=540",
+    argv.insert(argv.end(), {"weston", "--backend=x11-backend.so", "--width=" + std::to_string(WESTON_WIDTH),
+                             "--height=540",
                              "--scale=" + std::to_string(scale), "--socket=wayland-vimbra", "--idle-time=0"});
     weston.pid = spawn(argv, weston.env, artifact_path("weston-log.txt"));
     require(poll(10, [&] { return std::filesystem::exists(weston.dir + "/wayland-vimbra"); }),
@@ -641,6 +645,16 @@ class OnWeston : public ::testing::Test {
         if (!shown) save_png(screen, "weston-never-whole.png");
         require(shown,
                 "the game never showed a whole frame in weston: see weston-never-whole.png and " + game_stderr(game));
+        // Weston draws its pointer into its output, over the game's picture wherever it happens to place the window:
+        // the pointer goes beside the window (its arrow reaches right and down from its tip), and the game's picture
+        // is judged once it is clear of it.
+        const int beside = region.x1 + 10 < WESTON_WIDTH * scale ? region.x1 + 10 : region.x0 - 32 * scale;
+        require(run_command("DISPLAY=" + server.display + " xdotool mousemove " + std::to_string(beside) + " " +
+                            std::to_string(region.y0 + 50 * scale))
+                        .status == 0,
+                "xdotool did not move the pointer");
+        require(poll(5, [&] { return mixed_pixels(screenshot(server, game, region), scale) == 0; }),
+                "weston's pointer never left the game's picture");
     }
 
     Image picture() {
