@@ -1,13 +1,15 @@
-# vimbra.exe and its tests, cross-built for 64-bit Windows: what the top-level CMakeLists.txt adds for WIN32.
+# vimbra.exe and its tests, cross-built for 64-bit Windows with Debian's mingw-w64 (cmake/windows/mingw-w64.cmake,
+# the windows preset's toolchain), SDL2 built from Debian's source, GoogleTest from Debian's sources; its programs
+# run under Wine (cmake/windows/wine-run.in).
 enable_language(RC)
 include(cmake/sdl2/sdl2.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/wine.cmake)
+include(cmake/windows/wine.cmake)
 
 # SDL's Windows video driver draws through GDI, not Direct3D or OpenGL; its controllers come through XInput,
 # raw input and HIDAPI, which load their DLLs when a controller is looked for, so that vimbra.exe still imports
 # only what every 64-bit Windows has. DirectInput stays out: it would import dinput8. Windows.Gaming.Input is out
 # too: Debian 12's mingw-w64 has no windows.gaming.input.h, without which SDL leaves it out by itself.
-vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake
+vimbra_sdl2_from_source(TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/windows/mingw-w64.cmake
                         OPTIONS -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_DIRECTX=OFF
                                 -DSDL_WASAPI=OFF -DSDL_RENDER_D3D=OFF)
 
@@ -34,8 +36,16 @@ vimbra_wine_prefix(wineprefix-192dpi 192 ${VIMBRA_WINE_RUN_192DPI})
 vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra)
 vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra-192dpi RUN ${VIMBRA_WINE_RUN_192DPI})
 
+set(VIMBRA_RUN ${VIMBRA_WINE_RUN})
+# A program in a window of its own X server starts a Wine session of its own, which is given that server's screen.
+set(VIMBRA_RUN_IN_WINDOW ${VIMBRA_WINE_RUN_WINDOWS} --new-session)
+# The other tests' programs run side by side in the session held open for the whole run.
+set(VIMBRA_RUN_PROPERTIES FIXTURES_REQUIRED wine_shared_session)
+set(VIMBRA_PLATFORM_TEST_LABELS windows)
+set(VIMBRA_PLATFORM_E2E e2e/hosted)
+set(VIMBRA_PLATFORM_BENCH bench)
 if(BUILD_TESTING)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VIMBRA_WINE_RUN})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VIMBRA_RUN})
   # The session that the tests run side by side in, held open from before the first to after the last.
   add_test(NAME wine_shared_session_start COMMAND ${VIMBRA_WINE_RUN} --start-shared-session)
   add_test(NAME wine_shared_session_end COMMAND ${VIMBRA_WINE_RUN} --end-shared-session)
@@ -46,5 +56,20 @@ if(BUILD_TESTING)
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   set(GTest_FOUND TRUE)
 endif()
+include(cmake/HostBuild.cmake)
 
-include(${CMAKE_CURRENT_LIST_DIR}/zip.cmake)
+macro(vimbra_platform_pack)
+  include(cmake/windows/zip.cmake)
+endmacro()
+
+# vimbra.exe and the game with a frame log in each prefix, driven by the host's e2e tests. Without an X server Wine
+# fails in its own way, not with SDL's message. Wine reads no X11 desktop's scale: the scaled desktops run in the
+# prefix at 192 dpi instead, where the window must come out as on them (the XSETTINGS factor over 96 dpi has no
+# Windows counterpart); there, every scenario at 2x and on a screen too small for 2x.
+function(vimbra_platform_real_windows)
+  vimbra_need_programs(programs_for_wine_e2e PROGRAMS Xvfb setxkbmap xdotool wine)
+  vimbra_real_window_run(PREFIX "Wine." FILTER "-*WithoutAnXServer*:*/Dpi192*:*/ScalingFactor2*" TIMEOUT 180
+                         NEED programs_for_wine_e2e RUN ${VIMBRA_RUN_IN_WINDOW})
+  vimbra_real_window_run(PREFIX "Wine192dpi." FILTER "*/Dpi192:*/Dpi192OnAScreenTooSmallFor2x" TIMEOUT 180
+                         NEED programs_for_wine_e2e RUN ${VIMBRA_WINE_RUN_192DPI} --new-session SUFFIX -192dpi)
+endfunction()
