@@ -11,6 +11,7 @@ find_package(SDL2 REQUIRED CONFIG)
 vimbra_find_gtest()
 set(VIMBRA_RUN ${CMAKE_CROSSCOMPILING_EMULATOR})
 set(VIMBRA_RUN_IN_WINDOW ${VIMBRA_RUN})
+set(VIMBRA_PLATFORM_CHECKS layers loaded_object)
 set(VIMBRA_PLATFORM_E2E e2e/hosted)
 
 # The Debian package for arm64 (scripts/package --arm64).

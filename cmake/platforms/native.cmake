@@ -3,6 +3,13 @@
 find_package(SDL2 REQUIRED CONFIG)
 vimbra_find_gtest()
 vimbra_find_benchmark()
+# The sources' layers, the loaded-object search against glibc's own (where the build machine's linker leaves no gaps
+# between segments, also with gaps laid out as arm64's linker lays them), and the guards against tests that run
+# nothing.
+set(VIMBRA_PLATFORM_CHECKS layers loaded_object guards)
+if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  list(APPEND VIMBRA_PLATFORM_CHECKS loaded_object_gaps)
+endif()
 set(VIMBRA_PLATFORM_E2E e2e)
 set(VIMBRA_PLATFORM_BENCH bench)
 

@@ -11,10 +11,13 @@
 #   VIMBRA_RUN_IN_WINDOW   the same for a program in a window of a private X server of its own
 #   VIMBRA_RUN_PROPERTIES  CTest properties of every test that runs a program built here
 #   VIMBRA_PLATFORM_TEST_LABELS  labels of all its tests
+#   VIMBRA_PLATFORM_CHECKS the tests of its own it runs besides those every platform runs (tests/CMakeLists.txt)
 #   VIMBRA_PLATFORM_E2E    the folder of tests/ whose real-window tests it runs, if any
 #   VIMBRA_PLATFORM_BENCH  its benchmarks' folder, if it has them
-# and defines vimbra_platform_pack(), which adds its downloads, and vimbra_platform_real_windows(), which registers
-# its runs of the real-window cases (vimbra_real_window_run, tests/CMakeLists.txt).
+# and may define, in place of the defaults below, vimbra_platform_pack(), which adds its downloads,
+# vimbra_platform_real_windows(), which registers its runs of the real-window cases (vimbra_real_window_run,
+# tests/CMakeLists.txt), and vimbra_windowed_program(TARGET), which makes a program that opens a window one that
+# its system starts as such.
 if(EMSCRIPTEN)
   set(VIMBRA_PLATFORM web)
 elseif(WIN32)
@@ -67,6 +70,13 @@ set(VIMBRA_RUN)
 set(VIMBRA_RUN_IN_WINDOW)
 set(VIMBRA_RUN_PROPERTIES)
 set(VIMBRA_PLATFORM_TEST_LABELS)
+set(VIMBRA_PLATFORM_CHECKS)
 set(VIMBRA_PLATFORM_E2E)
 set(VIMBRA_PLATFORM_BENCH)
+macro(vimbra_platform_pack)
+endmacro()
+function(vimbra_platform_real_windows)
+endfunction()
+function(vimbra_windowed_program target)
+endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/${VIMBRA_PLATFORM}.cmake)

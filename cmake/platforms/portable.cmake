@@ -41,7 +41,3 @@ macro(vimbra_platform_pack)
   include(cmake/Packaging.cmake)
   include(cmake/linux/tarball.cmake)
 endmacro()
-
-# Its game plays in real windows in the release's tests (tests/e2e), from the tarball.
-function(vimbra_platform_real_windows)
-endfunction()

@@ -7,6 +7,3 @@ set(VIMBRA_PLATFORM_BENCH bench/web)
 macro(vimbra_platform_pack)
   include(cmake/web/zip.cmake)
 endmacro()
-
-function(vimbra_platform_real_windows)
-endfunction()

@@ -33,8 +33,9 @@ set(VIMBRA_WINE_RUN_192DPI ${PROJECT_BINARY_DIR}/wine-run-192dpi)
 vimbra_wine_prefix(wineprefix 96 ${VIMBRA_WINE_RUN})
 vimbra_wine_prefix(wineprefix-windows 96 ${VIMBRA_WINE_RUN_WINDOWS})
 vimbra_wine_prefix(wineprefix-192dpi 192 ${VIMBRA_WINE_RUN_192DPI})
-vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra)
-vimbra_wine_launcher(vimbra ${PROJECT_BINARY_DIR}/vimbra-192dpi RUN ${VIMBRA_WINE_RUN_192DPI})
+# The game by its launchers, for the Linux programs that start a game by its path (bench/compare).
+vimbra_launcher(${PROJECT_BINARY_DIR}/vimbra ${VIMBRA_WINE_RUN} $<TARGET_FILE:vimbra>)
+vimbra_launcher(${PROJECT_BINARY_DIR}/vimbra-192dpi ${VIMBRA_WINE_RUN_192DPI} $<TARGET_FILE:vimbra>)
 
 set(VIMBRA_RUN ${VIMBRA_WINE_RUN})
 # A program in a window of its own X server starts a Wine session of its own, which is given that server's screen.
@@ -57,6 +58,12 @@ if(BUILD_TESTING)
   set(GTest_FOUND TRUE)
 endif()
 include(cmake/HostBuild.cmake)
+
+# A windowed program, no console: SDL2main gives it the WinMain that Windows starts.
+function(vimbra_windowed_program target)
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  target_link_libraries(${target} PRIVATE SDL2::SDL2main)
+endfunction()
 
 macro(vimbra_platform_pack)
   include(cmake/windows/zip.cmake)

@@ -14,15 +14,3 @@ function(vimbra_wine_prefix name dpi run)
   endif()
 endfunction()
 
-# A launcher at `path` that runs the program of `target` under Wine, for the Linux programs that start a game by its
-# path: the e2e tests and bench/compare.
-#   vimbra_wine_launcher(TARGET PATH [RUN WINE_RUN])
-# RUN names the prefix's launcher, by default the 96-dpi prefix's.
-function(vimbra_wine_launcher target path)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "RUN" "")
-  set(wine_run ${VIMBRA_WINE_RUN})
-  if(arg_RUN)
-    set(wine_run ${arg_RUN})
-  endif()
-  vimbra_launcher(${path} ${wine_run} $<TARGET_FILE:${target}>)
-endfunction()
