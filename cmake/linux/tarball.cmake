@@ -16,11 +16,7 @@ otherwise. SDL_VIDEODRIVER=x11 or =wayland still decides when it is set.
 To have it in the desktop's menu, run ./install.sh: it copies the game to
 ~/.local/bin and its menu entry and icons under ~/.local/share, for you alone,
 without root. ./install.sh --uninstall removes exactly those files again.]])
-set(platform "Linux (x86-64)")
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(platform "Linux (64-bit ARM: Raspberry Pi 4 and 5, ARM laptops and Chromebooks)")
-endif()
-vimbra_stage_readme(${top} "${platform}" "${start}")
+vimbra_stage_readme(${top} "${VIMBRA_TARBALL_PLATFORM}" "${start}")
 configure_file(data/${VIMBRA_APP_ID}.desktop ${top}/vimbra.desktop COPYONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/install.sh.in ${top}/install.sh @ONLY
                FILE_PERMISSIONS ${VIMBRA_EXECUTABLE_PERMISSIONS})

@@ -3,12 +3,15 @@
 # and Xlib: it is compiled and linked against a Debian 11 root (cmake/linux/debian11.cmake, the preset's toolchain).
 include(cmake/sdl2/sdl2.cmake)
 # Its root: Debian 11's for x86-64 (cmake/linux/debian11.cmake) or for arm64 (cmake/linux/arm64.cmake).
+# The tarball's README names the machines it is for.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(root ${VIMBRA_ARM64_ROOT})
   set(root_option -DVIMBRA_ARM64_ROOT=${root})
+  set(VIMBRA_TARBALL_PLATFORM "Linux (64-bit ARM: Raspberry Pi 4 and 5, ARM laptops and Chromebooks)")
 elseif(VIMBRA_DEBIAN11_ROOT)
   set(root ${VIMBRA_DEBIAN11_ROOT})
   set(root_option -DVIMBRA_DEBIAN11_ROOT=${root})
+  set(VIMBRA_TARBALL_PLATFORM "Linux (x86-64)")
 else()
   message(FATAL_ERROR "The portable build needs its toolchain, cmake/linux/debian11.cmake: configure this tree "
                       "afresh with `cmake --preset linux --fresh`")
@@ -25,10 +28,11 @@ vimbra_launcher(${scanner} ${VIMBRA_RUN} ${root}/usr/bin/wayland-scanner)
 # for the screen saver. No drivers for the console or for single boards, and no input methods: the game types no
 # text. Position-independent, for the game's PIE. Built against the Debian 11 root as the game is, with that root's
 # own wayland-scanner: a newer one writes calls that its libwayland lacks.
-vimbra_sdl2_from_source(TOOLCHAIN ${CMAKE_TOOLCHAIN_FILE}
+vimbra_sdl2_from_source(PLATFORM linux TOOLCHAIN ${CMAKE_TOOLCHAIN_FILE}
                         OPTIONS ${root_option} -DWAYLAND_SCANNER=${scanner}
                                 -DSDL_STATIC_PIC=ON -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF
-                                -DSDL_DIRECTFB=OFF -DSDL_IBUS=OFF)
+                                -DSDL_DIRECTFB=OFF -DSDL_IBUS=OFF
+                        LINK m dl rt -pthread)
 target_link_options(vimbra_options INTERFACE -static-libstdc++ -static-libgcc)
 include(cmake/StbHeaders.cmake)
 # The build's own programs come from a build for this machine: this build's static SDL2 is not the one the glyph

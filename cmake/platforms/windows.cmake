@@ -9,9 +9,12 @@ include(cmake/windows/wine.cmake)
 # raw input and HIDAPI, which load their DLLs when a controller is looked for, so that vimbra.exe still imports
 # only what every 64-bit Windows has. DirectInput stays out: it would import dinput8. Windows.Gaming.Input is out
 # too: Debian 12's mingw-w64 has no windows.gaming.input.h, without which SDL leaves it out by itself.
-vimbra_sdl2_from_source(TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/windows/mingw-w64.cmake
+# SDL2main's WinMain is kept where an executable links it.
+vimbra_sdl2_from_source(PLATFORM windows TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/windows/mingw-w64.cmake
                         OPTIONS -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_DIRECTX=OFF
-                                -DSDL_WASAPI=OFF -DSDL_RENDER_D3D=OFF)
+                                -DSDL_WASAPI=OFF -DSDL_RENDER_D3D=OFF
+                        LINK m user32 gdi32 winmm imm32 ole32 oleaut32 version uuid advapi32 setupapi shell32
+                        MAIN_LINK shell32 "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--undefined=WinMain>")
 
 # Besides the glyph baker and the icon renderer, the host build makes the icon file writer, and the e2e tests
 # that drive vimbra.exe under Wine as they drive the Linux game.
