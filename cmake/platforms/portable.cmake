@@ -1,9 +1,10 @@
-# The portable Linux build (VIMBRA_PORTABLE, the `linux` and `linux-arm64` presets): one binary that runs from wherever it is
-# unpacked, on any desktop Linux, with SDL2 and the C++ and GCC runtimes linked in. It needs only glibc 2.31 or later
-# and Xlib: it is compiled and linked against a Debian 11 root (cmake/linux/debian11.cmake, the preset's toolchain).
+# The portable Linux build (VIMBRA_PORTABLE, the `linux` and `linux-arm64` presets): one binary that runs from
+# wherever it is unpacked, on any desktop Linux, with SDL2 and the C++ and GCC runtimes linked in. It needs only
+# glibc 2.31 or later and Xlib: it is compiled and linked against a Debian 11 root (cmake/linux/debian11.cmake, the
+# preset's toolchain).
 include(cmake/sdl2/sdl2.cmake)
-# Its root: Debian 11's for x86-64 (cmake/linux/debian11.cmake) or for arm64 (cmake/linux/arm64.cmake).
-# The tarball's README names the machines it is for.
+# Its root: Debian 11's for x86-64 (cmake/linux/debian11.cmake) or for arm64 (cmake/linux/arm64.cmake); and the
+# machines the tarball's README names.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(root ${VIMBRA_ARM64_ROOT})
   set(root_option -DVIMBRA_ARM64_ROOT=${root})
