@@ -16,14 +16,10 @@ otherwise. SDL_VIDEODRIVER=x11 or =wayland still decides when it is set.
 To have it in the desktop's menu, run ./install.sh: it copies the game to
 ~/.local/bin and its menu entry and icons under ~/.local/share, for you alone,
 without root. ./install.sh --uninstall removes exactly those files again.]])
-set(platform "Linux (x86-64)")
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(platform "Linux (64-bit ARM: Raspberry Pi 4 and 5, ARM laptops and Chromebooks)")
-endif()
-vimbra_stage_readme(${top} "${platform}" "${start}")
+vimbra_stage_readme(${top} "${VIMBRA_TARBALL_PLATFORM}" "${start}")
 configure_file(data/${VIMBRA_APP_ID}.desktop ${top}/vimbra.desktop COPYONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/install.sh.in ${top}/install.sh @ONLY
-               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+               FILE_PERMISSIONS ${VIMBRA_EXECUTABLE_PERMISSIONS})
 # Every file dated to the release's time, owned by nobody in particular, with its modes as umask 022 makes them,
 # in one order: equal sources give equal tarballs.
 set(VIMBRA_TARBALL ${PROJECT_BINARY_DIR}/${VIMBRA_DOWNLOAD_LINUX})
@@ -46,15 +42,9 @@ add_custom_target(vimbra_tarball ALL DEPENDS ${VIMBRA_TARBALL})
 # tarball is packed only once they have worked there.
 add_executable(vimbra_glibc_floor_check tests/glibc_floor_check.cpp)
 target_link_libraries(vimbra_glibc_floor_check PRIVATE vimbra_glibc_floor vimbra_options)
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(floor_root ${VIMBRA_ARM64_ROOT})
-else()
-  set(floor_root ${VIMBRA_DEBIAN11_ROOT})
-endif()
 set(checked ${PROJECT_BINARY_DIR}/glibc-floor-checked)
 add_custom_command(OUTPUT ${checked}
-                   COMMAND ${PROJECT_SOURCE_DIR}/cmake/linux/root-run ${floor_root}
-                           $<TARGET_FILE:vimbra_glibc_floor_check>
+                   COMMAND ${VIMBRA_RUN} $<TARGET_FILE:vimbra_glibc_floor_check>
                    COMMAND ${CMAKE_COMMAND} -E touch ${checked}
                    DEPENDS vimbra_glibc_floor_check
                    COMMENT "Running the glibc stand-ins in the Debian 11 root")

@@ -1,14 +1,16 @@
 # SDL2 built from Debian's own source package of the version the host uses, static, with only what the game
 # needs: video, events and game controllers (and the timers, threads and loading of system libraries SDL itself
 # needs). The Windows build and the portable Linux build both take their SDL2 from here, each adding its
-# platform's options:
-#   vimbra_sdl2_from_source([TOOLCHAIN file] [OPTIONS -DSDL_...=...])
+# platform's options, and the system libraries its SDL2 calls and, on Windows, those its SDL2main calls:
+#   vimbra_sdl2_from_source(PLATFORM windows|linux [TOOLCHAIN file] [OPTIONS -DSDL_...=...] LINK library...
+#                           [MAIN_LINK library...])
 # Configuring only declares it: the build fetches, builds and installs it (the target sdl2, a few minutes, once) in
 # sdl2/ of the tree, before anything that links it. A new host version of SDL2, or other options, build it again.
 # Afterwards SDL2::SDL2 is the static library and SDL2::SDL2main its entry point's.
 include(ExternalProject)
 function(vimbra_sdl2_from_source)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TOOLCHAIN" "OPTIONS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PLATFORM;TOOLCHAIN" "OPTIONS;LINK;MAIN_LINK")
+  set(platform ${arg_PLATFORM})
   set(dir ${PROJECT_BINARY_DIR}/sdl2)
   set(prefix ${dir}/install)
   execute_process(COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sdl2-version OUTPUT_VARIABLE version
@@ -17,11 +19,6 @@ function(vimbra_sdl2_from_source)
   # the virtual joystick that the tests attach among them) is asked for, and checked once SDL is configured: SDL
   # turns a wanted feature off when a probe fails, and the build then stops, naming what is missing. The joystick
   # and game controller subsystems stay at SDL's default: on.
-  if(WIN32)
-    set(platform windows)
-  else()
-    set(platform linux)
-  endif()
   set(features ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sdl2-features)
   execute_process(COMMAND ${features} options ${platform} OUTPUT_VARIABLE wanted OUTPUT_STRIP_TRAILING_WHITESPACE
                   COMMAND_ERROR_IS_FATAL ANY)
@@ -72,13 +69,9 @@ function(vimbra_sdl2_from_source)
   add_library(SDL2::SDL2main STATIC IMPORTED GLOBAL)
   set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION ${library})
   set_target_properties(SDL2::SDL2main PROPERTIES IMPORTED_LOCATION ${main})
-  if(WIN32)
-    set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES
-      "m;user32;gdi32;winmm;imm32;ole32;oleaut32;version;uuid;advapi32;setupapi;shell32")
-    set_target_properties(SDL2::SDL2main PROPERTIES INTERFACE_LINK_LIBRARIES
-      "shell32;$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--undefined=WinMain>")
-  else()
-    set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES "m;dl;rt;-pthread")
+  set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES "${arg_LINK}")
+  if(arg_MAIN_LINK)
+    set_target_properties(SDL2::SDL2main PROPERTIES INTERFACE_LINK_LIBRARIES "${arg_MAIN_LINK}")
   endif()
   foreach(target SDL2::SDL2 SDL2::SDL2main)
     set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${prefix}/include;${prefix}/include/SDL2")

@@ -14,21 +14,3 @@ function(vimbra_wine_prefix name dpi run)
   endif()
 endfunction()
 
-# A launcher at `path` that runs the program of `target` under Wine, for the Linux programs that start a game by its
-# path: the e2e tests and bench/compare.
-#   vimbra_wine_launcher(TARGET PATH [RUN WINE_RUN] [NEW_SESSION])
-# RUN names the prefix's launcher, by default the 96-dpi prefix's. NEW_SESSION ends the session that earlier programs
-# left running in the prefix before the program starts: for tests that start one game at a time, each on an X
-# server of its own.
-function(vimbra_wine_launcher target path)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "NEW_SESSION" "RUN" "")
-  set(wine_run ${VIMBRA_WINE_RUN})
-  if(arg_RUN)
-    set(wine_run ${arg_RUN})
-  endif()
-  if(arg_NEW_SESSION)
-    set(wine_run "${wine_run} --new-session")
-  endif()
-  file(GENERATE OUTPUT ${path} CONTENT "#!/bin/sh\nexec ${wine_run} $<TARGET_FILE:${target}> \"$@\"\n"
-       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-endfunction()
