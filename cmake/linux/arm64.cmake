@@ -10,15 +10,12 @@ if(NOT CMAKE_C_COMPILER OR NOT CMAKE_CXX_COMPILER)
   message(FATAL_ERROR "Debian's cross compilers for arm64 are not installed: apt-get install g++-aarch64-linux-gnu "
                       "(scripts/install-deps arm64 installs them)")
 endif()
-if(NOT VIMBRA_ARM64_ROOT)
-  message(FATAL_ERROR "VIMBRA_ARM64_ROOT names no root: make one with cmake/linux/roots build-roots debian12-arm64 "
-                      "(or debian11-arm64), as scripts/release does, and configure with -DVIMBRA_ARM64_ROOT=it")
-endif()
-if(NOT EXISTS ${VIMBRA_ARM64_ROOT}/usr/include/stdio.h)
-  message(FATAL_ERROR "${VIMBRA_ARM64_ROOT} is no Debian root with glibc's headers: cmake/linux/roots makes it")
-endif()
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VIMBRA_ARM64_ROOT)
-set(CMAKE_SYSROOT ${VIMBRA_ARM64_ROOT})
+include(${CMAKE_CURRENT_LIST_DIR}/root-toolchain.cmake)
+# Every loadable segment aligned to 64 KiB, so that the program loads on kernels with 4, 16 and 64 KiB pages (the
+# Raspberry Pi 5's and Linux on Apple silicon use 16 KiB).
+vimbra_toolchain_root(VIMBRA_ARM64_ROOT "debian12-arm64 (or debian11-arm64)" aarch64-linux-gnu
+                      -Wl,-z,max-page-size=65536)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The cross compiler's own glibc (Debian 12's, for building Debian's packages) would come before the root's: its
 # headers are left out here, and the root's start files and libraries come first, so that a Debian 11 root's
 # glibc 2.31 is what the game compiles and links against.
@@ -32,18 +29,6 @@ set(c_includes "-isystem ${gcc_include} -isystem ${VIMBRA_ARM64_ROOT}/usr/includ
 string(APPEND CMAKE_C_FLAGS_INIT " -nostdinc ${c_includes}")
 string(APPEND CMAKE_CXX_FLAGS_INIT " -nostdinc -isystem ${cxx_include} -isystem ${cxx_include}/aarch64-linux-gnu"
        " -isystem ${cxx_include}/backward ${c_includes}")
-set(multiarch ${VIMBRA_ARM64_ROOT}/usr/lib/aarch64-linux-gnu)
-# Every loadable segment aligned to 64 KiB, so that the program loads on kernels with 4, 16 and 64 KiB pages (the
-# Raspberry Pi 5's and Linux on Apple silicon use 16 KiB).
-foreach(kind EXE SHARED MODULE)
-  set(CMAKE_${kind}_LINKER_FLAGS_INIT "-B${multiarch} -L${multiarch} -Wl,-z,max-page-size=65536")
-endforeach()
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(ENV{PKG_CONFIG_SYSROOT_DIR} ${VIMBRA_ARM64_ROOT})
-set(ENV{PKG_CONFIG_LIBDIR} ${multiarch}/pkgconfig:${VIMBRA_ARM64_ROOT}/usr/share/pkgconfig)
 # The tests and the build's own checks run their programs under qemu, with the root's loader and libraries alone
 # (cmake/linux/root-run).
 find_program(VIMBRA_QEMU qemu-aarch64-static)
