@@ -18,7 +18,7 @@ while(open GREATER_EQUAL 0)
   string(SUBSTRING "${rest}" 0 ${close} body)
   string(SUBSTRING "${rest}" ${close} -1 rest)
   file(WRITE ${OUT}.script.js "${body}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${TERSER} ${OUT}.script.js --compress
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${TERSER} ${OUT}.script.js --compress passes=2
                           --mangle OUTPUT_VARIABLE body COMMAND_ERROR_IS_FATAL ANY)
   string(STRIP "${body}" body)
   string(APPEND page "${before}${body}")
