@@ -1,7 +1,7 @@
 // Rewrites a linked module's data as one segment (node one_data_segment.mjs MODULE.wasm). Binaryen's optimiser
 // splits the data wherever it holds a run of zeros, each piece with its own header, which breaks the runs a
-// compressor finds across them (the glyphs' rows): one segment with its zeros is larger but compresses some
-// 400 bytes smaller. The memory the module starts with is the same: what the pieces left out is zero in it anyway.
+// compressor finds across them (the glyphs' rows): one segment with its short runs of zeros is larger but
+// compresses some 400 bytes smaller. The memory the module starts with is the same: what the pieces left out is zero in it anyway.
 import { readFileSync, writeFileSync } from 'node:fs';
 
 const [path] = process.argv.slice(2);
@@ -45,6 +45,7 @@ const fail = (why) => {
 const parts = [bytes.subarray(0, 8)];
 let at = 8;
 let merged = false;
+let dataCount = 0;
 while (at < bytes.length) {
   const id = bytes[at];
   const [size, body] = unsigned(at + 1);
@@ -61,20 +62,36 @@ while (at < bytes.length) {
       segments.push({ offset, data: bytes.subarray(data, data + length) });
       p = data + length;
     }
-    const low = Math.min(...segments.map((s) => s.offset));
-    const high = Math.max(...segments.map((s) => s.offset + s.data.length));
-    const memory = new Uint8Array(high - low);
-    for (const { offset, data } of segments) memory.set(data, offset - low);
-    const section = [...leb(1), 0, 0x41, ...leb(low, true), 0x0b, ...leb(memory.length)];
-    const content = Buffer.concat([Buffer.from(section), memory]);
-    parts.push(Buffer.from([11, ...leb(content.length)]), content);
+    // Pieces apart by no more than GAP zeros are joined; a longer gap (as between the data and a buffer far above
+    // it) stays out, as the zeros there would cost more than the headers they save.
+    const GAP = 1024;
+    segments.sort((a, b) => a.offset - b.offset);
+    const runs = [];
+    for (const segment of segments) {
+      const last = runs.at(-1);
+      if (last && segment.offset < last.end) fail('overlapping data segments');
+      if (last && segment.offset - last.end <= GAP) last.pieces.push(segment);
+      else runs.push({ start: segment.offset, pieces: [segment] });
+      runs.at(-1).end = segment.offset + segment.data.length;
+    }
+    const content = [Buffer.from(leb(runs.length))];
+    for (const { start, end, pieces } of runs) {
+      const memory = new Uint8Array(end - start);
+      for (const { offset, data } of pieces) memory.set(data, offset - start);
+      content.push(Buffer.from([0, 0x41, ...leb(start, true), 0x0b, ...leb(memory.length)]), memory);
+    }
+    const section = Buffer.concat(content);
+    parts.push(Buffer.from([11, ...leb(section.length)]), section);
+    dataCount = runs.length;
     merged = true;
   } else if (id === 12) {
-    parts.push(Buffer.from([12, ...leb(leb(1).length), ...leb(1)]));
+    parts.push(null);
   } else {
     parts.push(bytes.subarray(at, end));
   }
   at = end;
 }
 if (!merged) fail('no data section');
-writeFileSync(path, Buffer.concat(parts));
+// A data count section, where the module has one, says how many segments follow.
+const count = Buffer.from(leb(dataCount));
+writeFileSync(path, Buffer.concat(parts.map((part) => part ?? Buffer.from([12, ...leb(count.length), ...count]))));
