@@ -81,7 +81,7 @@ async function timeFrames(page, t, count) {
   return { t: t + (count * 1000) / 60, times };
 }
 
-const heap = (page) => page.evaluate(() => ({ top: Module._sbrk(0), memory: HEAPU8.length }));
+const heap = (page) => page.evaluate(() => ({ top: Module._sbrk(0), memory: Module.HEAPU8.length }));
 
 // The frames are timed with the canvas at twice its size, a 1920 x 1080 window's sharp fit: the scaling is the
 // compositor's, not the main thread's.

@@ -36,7 +36,17 @@ const FIRST_FRAME_CLOCK = () => {
     get: () => module,
     set: (value) => {
       module = value;
-      module.preRun = [() => (window.vimbraReady ??= performance.now())];
+      // The game's glue reads only the page's hooks: its instance is seen as the page hands it over.
+      const ready = () => (window.vimbraReady ??= performance.now());
+      const { instantiateWasm } = module;
+      if (!instantiateWasm) module.preRun = [ready];
+      else {
+        module.instantiateWasm = (imports, done) =>
+          instantiateWasm(imports, (instance) => {
+            ready();
+            done(instance);
+          });
+      }
       module.compiled?.then(() => (window.vimbraCompiled ??= performance.now()));
     },
   });

@@ -75,6 +75,8 @@ test('installable: no installability errors, and the manifest and its icons as a
   const site = await served();
   const game = await openGame(browser, site.url);
   await session(game).step(100);
+  // The page links its manifest once its first frame is shown.
+  await game.page.waitForFunction(() => document.querySelector('link[rel=manifest]'), { polling: 20 });
   if (canDo(t, 'devtools', 'no installability errors')) {
     const { installabilityErrors } = await game.client.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
