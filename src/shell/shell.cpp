@@ -21,7 +21,7 @@ namespace {
 // `chosen`, where the desktop decided, names the drivers tried.
 void allow_only_visible_video_drivers(std::string_view chosen) {
     std::string drivers(chosen);
-    for (int i = 0; i < SDL_GetNumVideoDrivers() && chosen.empty(); ++i) {
+    for (int i = 0; chosen.empty() && i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string_view name = SDL_GetVideoDriver(i);
         if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
         if (!drivers.empty()) drivers += ',';
@@ -46,7 +46,8 @@ bool choose_video_driver() {
     bool plugin = false;
     if (wayland_may_be_used(requested)) {
         offer = probe_wayland();
-        plugin = offer.reachable && !offer.server_decorations && decoration_plugin_installed();
+        // Where SDL_VIDEODRIVER chooses, a libdecor plugin changes nothing.
+        plugin = !requested && offer.reachable && !offer.server_decorations && decoration_plugin_installed();
     }
     const VideoChoice choice = choose_video(requested, offer, plugin, environment("DISPLAY").has_value());
     if (!choice.refusal.empty()) {

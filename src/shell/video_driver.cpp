@@ -19,7 +19,7 @@ VideoChoice choose_video(std::optional<std::string_view> requested, const Waylan
     // as cage) by destroying the window's role, and the window never shows: with libdecor left out it shows bare.
     const bool without_libdecor = offer.server_decorations;
     if (requested) {
-        if (requested->starts_with("wayland") && offer.reachable && !offer.seat) return {.refusal = NO_SEAT};
+        if (wayland_may_be_used(requested) && offer.reachable && !offer.seat) return {.refusal = NO_SEAT};
         return {.without_libdecor = without_libdecor};
     }
     if (!offer.reachable) return {};
