@@ -4,9 +4,9 @@ find_package(SDL2 REQUIRED CONFIG)
 vimbra_find_gtest()
 vimbra_find_benchmark()
 # The sources' layers, the loaded-object search against glibc's own (where the build machine's linker leaves no gaps
-# between segments, also with gaps laid out as arm64's linker lays them), and the guards against tests that run
-# nothing.
-set(VIMBRA_PLATFORM_CHECKS layers loaded_object guards)
+# between segments, also with gaps laid out as arm64's linker lays them), the guards against tests that run
+# nothing, and the check, by this machine's compiler, that a text whose glyphs are not baked stops the build.
+set(VIMBRA_PLATFORM_CHECKS layers loaded_object guards unbaked_text)
 if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   list(APPEND VIMBRA_PLATFORM_CHECKS loaded_object_gaps)
 endif()

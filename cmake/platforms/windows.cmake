@@ -38,7 +38,6 @@ vimbra_wine_prefix(wineprefix-windows 96 ${VIMBRA_WINE_RUN_WINDOWS})
 vimbra_wine_prefix(wineprefix-192dpi 192 ${VIMBRA_WINE_RUN_192DPI})
 # The game by its launchers, for the Linux programs that start a game by its path (bench/compare).
 vimbra_launcher(${PROJECT_BINARY_DIR}/vimbra ${VIMBRA_WINE_RUN} $<TARGET_FILE:vimbra>)
-vimbra_launcher(${PROJECT_BINARY_DIR}/vimbra-192dpi ${VIMBRA_WINE_RUN_192DPI} $<TARGET_FILE:vimbra>)
 
 set(VIMBRA_RUN ${VIMBRA_WINE_RUN})
 # A program in a window of its own X server starts a Wine session of its own, which is given that server's screen.

@@ -142,6 +142,15 @@ Image wait_for_picture(Picture&& picture, double seconds, const std::string& wha
     }
 }
 
+// A picture the game shows for a while: the same in two pictures in a row. A picture taken while the game sends a
+// frame to the window may hold parts of two frames.
+template <typename Picture>
+Image settled_picture(Picture&& picture) {
+    Image last = picture();
+    return wait_for_picture(picture, 5, "a picture that stays",
+                            [&last](const Image& i) { return std::exchange(last, i) == i; });
+}
+
 // A wait's test that holds once the player stands still, at the same place in two pictures in a row, and `there`
 // holds for it. A wait of fixed length would race the game's clock, which a busy machine lets run ahead of the keys
 // or fall behind them. The player's place is known only where its mouth shows which way it faces.

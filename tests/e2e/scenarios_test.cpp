@@ -71,11 +71,8 @@ class Scenario : public ::testing::Test {
         return wait_for_picture([this] { return picture(); }, seconds, what, done);
     }
 
-    // A picture the game shows for a while: the same in two screenshots in a row. A screenshot taken
-    // while the game sends a frame to the window may hold parts of two frames.
     Image settled_picture() {
-        Image last = picture();
-        return wait_for(5, "a picture that stays", [&last](const Image& i) { return std::exchange(last, i) == i; });
+        return e2e::settled_picture([this] { return picture(); });
     }
 
     // Brings the player, as it runs along row 1, down against the wall below the row and on to the right with S held,

@@ -329,9 +329,7 @@ void play_through(const Play& play, bool end_screen_shown = true) {
     if (!caught) save_png(chased, "play-through-uncaught.png");
     ASSERT_TRUE(caught) << "the chaser never caught the player: see play-through-uncaught.png";
     if (end_screen_shown) {
-        Image last = play.picture();
-        expect_capture_score(wait_for_picture(play.picture, 5, "a picture that stays",
-                                              [&last](const Image& i) { return std::exchange(last, i) == i; }));
+        expect_capture_score(settled_picture(play.picture));
     }
     play.press("r", true);
     play.press("r", false);
