@@ -278,6 +278,9 @@ EM_BOOL on_frame(double now, void*) {
 
 int main() {
     using namespace vimbra;
+    // Asked for first: where the browser's frame comes while main runs, the first frame runs as main returns, not a
+    // frame later.
+    emscripten_request_animation_frame_loop(on_frame, nullptr);
     const WindowSettings settings = window_settings();
     page.width = settings.width;
     page.height = settings.height;
@@ -305,6 +308,5 @@ int main() {
                emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_touch));
     registered("blur", emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_blur));
     registered("visibilitychange", emscripten_set_visibilitychange_callback(nullptr, false, on_visibility));
-    emscripten_request_animation_frame_loop(on_frame, nullptr);
     return 0;
 }
